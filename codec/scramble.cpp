@@ -1,0 +1,9 @@
+#include "scramble.h"
+
+namespace scramble64 {
+
+void ScrambleBytes(std::span<std::uint8_t> bytes) {
+  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(ScrambleConstant - byte);
+}
+
+}  // namespace scramble64

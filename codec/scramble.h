@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace scramble64 {
+
+// Fixed for good: every text ever encoded depends on it, and a text encoded under one value can
+// never be decoded under another. Any byte makes the substitution its own inverse.
+inline constexpr std::uint8_t ScrambleConstant = 0xA3;
+
+// Replaces each byte b by (ScrambleConstant - b) mod 256; applying it twice restores the bytes.
+void ScrambleBytes(std::span<std::uint8_t> bytes);
+
+}  // namespace scramble64

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Base64 with the standard alphabet and "=" padding, written in lines of 76 characters separated
+// by CR LF, and read back leniently.
+class TBase64Encoding {
+ public:
+  static constexpr std::size_t kCharsPerLine = 76;
+
+  // Every 19th complete four-character group is followed by CR LF, the input's last one included;
+  // a padded final group never is.
+  std::u16string EncodeBytesToString(std::span<const std::uint8_t> bytes) const;
+
+  // Never fails: every character outside the alphabet ("=" included) is skipped, and leftover bits
+  // that do not fill a byte at the end are dropped.
+  std::vector<std::uint8_t> DecodeStringToBytes(std::u16string_view text) const;
+};
+
+class TNetEncoding {
+ public:
+  // The process's shared codec, created on first use.
+  static const TBase64Encoding& Base64();
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_page.h"
+
+namespace platform {
+
+// The text's bytes in the code page; never fails on any text. A character the code page cannot
+// represent becomes "?", and so does a lone surrogate (in UTF-8 it becomes U+FFFD instead, the
+// form UTF-8 has for a unit that is no character).
+std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text);
+
+// The text the bytes stand for in the code page. Each byte that starts no valid sequence becomes
+// U+FFFD and reading goes on at the next byte; a sequence cut off by the end becomes one U+FFFD.
+std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_page.h"
+
+namespace platform {
+
+// Text in one code page, with the replacement rules of the code page conversions.
+class TEncoding {
+ public:
+  explicit TEncoding(CodePage codePage);
+
+  // The shared instance for the active code page, created on first use.
+  static const TEncoding& ANSI();
+
+  const CodePage& GetCodePage() const { return codePage_; }
+
+  std::vector<std::uint8_t> GetBytes(std::u16string_view text) const;
+  // Raises EEncodingError when bytes were given but not a single character came of them, which a
+  // stateful code page does with nothing but shift sequences.
+  std::u16string GetString(std::span<const std::uint8_t> bytes) const;
+
+ private:
+  CodePage codePage_;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Root of the failures the platform layer raises; the message is UTF-8 and is what the user sees.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+class EEncodingError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace platform

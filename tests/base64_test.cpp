@@ -1,0 +1,121 @@
+#include "platform/text/base64.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using platform::TNetEncoding;
+using testing_support::Bytes;
+
+const platform::TBase64Encoding& Codec() { return TNetEncoding::Base64(); }
+
+std::u16string Repeat(std::u16string_view piece, int times) {
+  std::u16string result;
+  for (int i = 0; i < times; ++i) result += piece;
+  return result;
+}
+
+std::vector<std::uint8_t> PseudoRandomBytes(std::size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::vector<std::uint8_t> bytes(count);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
+  return bytes;
+}
+
+TEST(Base64Encode, KnownAnswers) {
+  const std::u16string line = Repeat(u"A", 76);
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    std::u16string expected;
+  } cases[] = {
+      {{}, u""},
+      {Bytes("f"), u"Zg=="},
+      {Bytes("fo"), u"Zm8="},
+      {Bytes("foo"), u"Zm9v"},
+      {Bytes("foob"), u"Zm9vYg=="},
+      {Bytes("fooba"), u"Zm9vYmE="},
+      {Bytes("foobar"), u"Zm9vYmFy"},
+      {{0xFB, 0xEF, 0xFF}, u"++//"},
+      {std::vector<std::uint8_t>(57, 0), line + u"\r\n"},
+      {std::vector<std::uint8_t>(58, 0), line + u"\r\nAA=="},
+      {std::vector<std::uint8_t>(59, 0), line + u"\r\nAAA="},
+      {std::vector<std::uint8_t>(114, 0), line + u"\r\n" + line + u"\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Codec().EncodeBytesToString(c.bytes), c.expected) << c.bytes.size() << " bytes";
+  }
+}
+
+TEST(Base64Encode, LinesHold76CharactersAndEndWithCrLfOnlyAfterAFullLastLine) {
+  for (std::size_t count = 0; count <= 400; ++count) {
+    const std::u16string text = Codec().EncodeBytesToString(PseudoRandomBytes(count, count));
+    std::size_t lineStart = 0;
+    std::size_t separator = 0;
+    while ((separator = text.find(u"\r\n", lineStart)) != std::u16string::npos) {
+      ASSERT_EQ(separator - lineStart, 76u) << count << " bytes";
+      lineStart = separator + 2;
+    }
+    const std::size_t lastLine = text.size() - lineStart;
+    const bool endsWithSeparator = count > 0 && count % 57 == 0;
+    EXPECT_EQ(lastLine == 0, endsWithSeparator || count == 0) << count << " bytes";
+    EXPECT_LE(lastLine, 76u);
+    EXPECT_EQ(text.find_first_not_of(
+                  u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n"),
+              std::u16string::npos);
+  }
+}
+
+TEST(Base64Decode, ReadsLeniently) {
+  const struct {
+    std::u16string text;
+    std::vector<std::uint8_t> expected;
+  } cases[] = {
+      {u"", {}},
+      {u" \r\n==\t", {}},
+      {u"QQ==", {0x41}},
+      {u"QQ", {0x41}},
+      {u"QUJD", {0x41, 0x42, 0x43}},
+      {u"QUI", {0x41, 0x42}},
+      {u"Q", {}},
+      {u"QQ==QQ==", {0x41, 0x04, 0x10}},
+      {u"Zm9v\r\nYmFy", Bytes("foobar")},
+      {u"Z m9v-Ym!Fy", Bytes("foobar")},
+      {u"Zm9v\u4E2DYm\uFF21Fy\U0001F600", Bytes("foobar")},
+      {u"++//", {0xFB, 0xEF, 0xFF}},
+      {u"-_", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Codec().DecodeStringToBytes(c.text), c.expected);
+  }
+}
+
+TEST(Base64Decode, IgnoresRemovedLineBreaksInsertedWhiteSpaceAndRemovedPadding) {
+  std::mt19937 generator(7);
+  for (const std::size_t count : {0u, 1u, 2u, 3u, 56u, 57u, 58u, 100u, 114u, 1000u}) {
+    const auto bytes = PseudoRandomBytes(count, static_cast<unsigned>(count) + 1);
+    const std::u16string encoded = Codec().EncodeBytesToString(bytes);
+
+    std::u16string withoutSeparators = encoded;
+    std::erase_if(withoutSeparators, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    std::u16string withoutPadding = encoded;
+    std::erase(withoutPadding, u'=');
+    std::u16string withWhiteSpace;
+    for (const char16_t c : encoded) {
+      if (generator() % 3 == 0) withWhiteSpace += u" \n\r\t"[generator() % 4];
+      withWhiteSpace += c;
+    }
+
+    EXPECT_EQ(Codec().DecodeStringToBytes(encoded), bytes) << count;
+    EXPECT_EQ(Codec().DecodeStringToBytes(withoutSeparators), bytes) << count;
+    EXPECT_EQ(Codec().DecodeStringToBytes(withoutPadding), bytes) << count;
+    EXPECT_EQ(Codec().DecodeStringToBytes(withWhiteSpace), bytes) << count;
+  }
+}
+
+}  // namespace

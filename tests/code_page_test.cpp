@@ -1,0 +1,150 @@
+#include "platform/text/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/text/code_page_conversion.h"
+#include "platform/text/encoding.h"
+#include "platform/text/exception.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::CodePage;
+using testing_support::Bytes;
+using testing_support::EncodingFor;
+
+TEST(CodePage, IsFoundByNumberNameOrAlias) {
+  const struct {
+    const char* name;
+    unsigned number;
+  } cases[] = {
+      {"936", 936},     {"cp936", 936},         {"GBK", 936},     {"gbk", 936},
+      {"1252", 1252},   {"windows-1252", 1252}, {"UTF-8", 65001}, {"utf8", 65001},
+      {"65001", 65001}, {"GB18030", 54936},     {"ms932", 932},   {"ISO-8859-15", 28605},
+      {"BIG5", 0},      {"SHIFT_JIS", 0},
+  };
+  for (const auto& c : cases) {
+    const auto page = CodePage::FromName(c.name);
+    ASSERT_TRUE(page.has_value()) << c.name;
+    EXPECT_EQ(page->Number(), c.number) << c.name;
+  }
+  for (const char* unknown : {"", "12345", "no-such-charset", "-1", "936x"}) {
+    EXPECT_FALSE(CodePage::FromName(unknown).has_value()) << unknown;
+  }
+}
+
+TEST(CodePage, EveryKnownCodePageConvertsBothWays) {
+  for (const auto& page : CodePage::Known()) {
+    const auto bytes = platform::WideCharToMultiByte(page, u"Az09 ?");
+    EXPECT_EQ(platform::MultiByteToWideChar(page, bytes), u"Az09 ?") << page.IconvName();
+  }
+}
+
+TEST(CodePage, PlainAsciiAndMissingLocalesStandInAsUtf8) {
+  for (const char* locale : {"C", "POSIX", "C.UTF-8", "xx_NO.SUCH-LOCALE"}) {
+    EXPECT_EQ(platform::CodePageOfLocale(locale).Number(), CodePage::kUtf8) << locale;
+  }
+}
+
+// CTest runs this under several locales and says which code page each must give.
+TEST(ActiveCodePage, FollowsTheEnvironmentsCharacterType) {
+  const char* expected = std::getenv("SCRAMBLE64_EXPECTED_ACP");
+  if (expected == nullptr) GTEST_SKIP() << "SCRAMBLE64_EXPECTED_ACP is not set";
+  EXPECT_EQ(std::to_string(platform::GetACP().Number()), expected);
+  EXPECT_EQ(platform::TEncoding::ANSI().GetCodePage(), platform::GetACP());
+}
+
+TEST(TextToBytes, RoundTripsWhatTheCodePageRepresents) {
+  const struct {
+    unsigned codePage;
+    std::u16string text;
+  } cases[] = {
+      {1252, u"Gr\u00FC\u00DFe, caf\u00E9 \u2014 \u20AC5"},
+      {1251, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {936, u"\u4E2D\u6587 mixed ASCII"},
+      {932, u"\u65E5\u672C\u8A9E\u30C6\u30AD\u30B9\u30C8"},
+      {949, u"\uD55C\uAD6D\uC5B4"},
+      {950, u"\u7E41\u9AD4\u4E2D\u6587"},
+      {54936, u"\U0001F600 \u4E2D\u6587 \u00E9"},
+      {65001, u"\u4E2D\u6587 \U0001F600 \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC"},
+      {65001, u"\uFEFFleading byte order mark"},
+      {65001, std::u16string(1, u'\0') + u"embedded NUL"},
+      {50220, u"\u65E5\u672C abc \u4E2D"},
+  };
+  for (const auto& c : cases) {
+    const auto encoding = EncodingFor(c.codePage);
+    EXPECT_EQ(encoding.GetString(encoding.GetBytes(c.text)), c.text) << c.codePage;
+  }
+}
+
+TEST(TextToBytes, GivesTheCodePagesOwnBytes) {
+  EXPECT_EQ(EncodingFor(1252).GetBytes(u"\u20AC\u00E9"), Bytes("\x80\xE9"));
+  EXPECT_EQ(EncodingFor(936).GetBytes(u"\u4E2D"), Bytes("\xD6\xD0"));
+  EXPECT_EQ(EncodingFor(65001).GetBytes(u"\u4E2D"), Bytes("\xE4\xB8\xAD"));
+  EXPECT_TRUE(EncodingFor(936).GetBytes(u"").empty());
+}
+
+TEST(TextToBytes, ReplacesWhatTheCodePageCannotRepresent) {
+  const struct {
+    unsigned codePage;
+    std::u16string text;
+    std::string expected;
+  } cases[] = {
+      {1252, u"a\u4E2Db", "a?b"},
+      {1252, u"\U0001F600", "?"},
+      {936, u"x\U0001F600y", "x?y"},
+      {1252, u"x\xD800", "x?"},
+      {1252, u"x\xDC00y", "x?y"},
+      {936, u"\xD800\xD800z", "??z"},
+      {54936, u"\xDFFF", "?"},
+      {65001, u"x\xD800y", "x\xEF\xBF\xBDy"},
+      {65001, u"\xDC00\xD800", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // A stateful code page is shifted back to ASCII before the "?".
+      {50220, u"\u65E5\u20AC\u65E5", "\x1b$BF|\x1b(B?\x1b$BF|\x1b(B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodingFor(c.codePage).GetBytes(c.text), Bytes(c.expected)) << c.codePage;
+  }
+}
+
+TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
+  const struct {
+    unsigned codePage;
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {65001,
+       "a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {65001, "a\xE4\xB8", u"a\uFFFD"},
+      {65001, "\xC0\x80", u"\uFFFD\uFFFD"},
+      {936, "\x81 x", u"\uFFFD x"},
+      {936, "x\xD6", u"x\uFFFD"},
+      {932, "\x82", u"\uFFFD"},
+      {1253,
+       "a\xAA"
+       "b",
+       u"a\uFFFDb"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;
+  }
+}
+
+TEST(BytesToText, FailsWhenBytesGiveNoCharacterAtAll) {
+  const auto iso2022jp = EncodingFor(50220);
+  EXPECT_EQ(iso2022jp.GetString({}), u"");
+  try {
+    iso2022jp.GetString(Bytes("\x1b(B"));
+    FAIL() << "no EEncodingError";
+  } catch (const platform::EEncodingError& error) {
+    EXPECT_STREQ(error.what(),
+                 "No mapping for the Unicode character exists in the target multi-byte code page");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/code_page.h"
+#include "platform/text/encoding.h"
+
+namespace testing_support {
+
+inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+inline platform::TEncoding EncodingFor(unsigned codePage) {
+  return platform::TEncoding(platform::CodePage::FromNumber(codePage).value());
+}
+
+}  // namespace testing_support

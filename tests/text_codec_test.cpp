@@ -1,0 +1,109 @@
+#include "codec/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <string>
+
+#include "codec/scramble.h"
+#include "platform/text/base64.h"
+#include "platform/text/exception.h"
+#include "test_support.h"
+
+namespace {
+
+using scramble64::DecodeText;
+using scramble64::EncodeText;
+using scramble64::ScrambleBytes;
+using testing_support::EncodingFor;
+
+constexpr std::u16string_view kEncodedAlphabet =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n";
+
+std::u16string LongMixedText() {
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"line " + std::u16string(1, u'a' + i % 26) + u" \u4E2D ";
+  return text;
+}
+
+TEST(ScrambleBytes, IsItsOwnInverseOverEveryByte) {
+  std::vector<std::uint8_t> bytes(256);
+  std::iota(bytes.begin(), bytes.end(), 0);
+  const auto original = bytes;
+  ScrambleBytes(bytes);
+  EXPECT_NE(bytes, original);
+  ScrambleBytes(bytes);
+  EXPECT_EQ(bytes, original);
+
+  std::vector<std::uint8_t> empty;
+  ScrambleBytes(empty);
+  EXPECT_TRUE(empty.empty());
+}
+
+// Texts already encoded depend on these answers: they pin the constant and the whole pipeline.
+TEST(EncodeText, KnownAnswersInUtf8) {
+  std::vector<std::uint8_t> bytes{0x00, 0x41, 0xA3, 0xFF};
+  ScrambleBytes(bytes);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xA3, 0x62, 0x00, 0xA4}));
+
+  const auto utf8 = EncodingFor(65001);
+  EXPECT_EQ(EncodeText(u"", utf8), u"");
+  EXPECT_EQ(EncodeText(u"A", utf8), u"Yg==");
+  EXPECT_EQ(EncodeText(u"Hello, \u4E16\u754C", utf8), u"Wz43NzR3g7/rDbwOFw==");
+  EXPECT_EQ(DecodeText(u"v+v2vQ0c", utf8), u"\u4E2D\u6587");
+}
+
+TEST(EncodeText, RoundTripsInEachCodePage) {
+  const struct {
+    unsigned codePage;
+    std::u16string text;
+  } cases[] = {
+      {1252, u""},
+      {1252, u"Gr\u00FC\u00DFe, caf\u00E9 \u20AC"},
+      {1252, std::u16string(300, u'x')},
+      {936, u"\u8981\u8FDB\u884C\u7F16\u7801\u6216\u89E3\u7801\u7684\u5B57\u7B26"},
+      {936, LongMixedText()},
+      {65001, u"\u4E2D\u6587 \U0001F600 caf\u00E9"},
+      {65001, LongMixedText()},
+  };
+  for (const auto& c : cases) {
+    const auto encoding = EncodingFor(c.codePage);
+    const std::u16string encoded = EncodeText(c.text, encoding);
+    EXPECT_EQ(encoded.find_first_not_of(kEncodedAlphabet), std::u16string::npos);
+    EXPECT_EQ(DecodeText(encoded, encoding), c.text) << c.codePage;
+  }
+}
+
+TEST(EncodeText, UnrepresentableCharactersComeBackAsTheReplacement) {
+  const auto cp1252 = EncodingFor(1252);
+  EXPECT_EQ(DecodeText(EncodeText(u"a\u4E2Db\U0001F600", cp1252), cp1252), u"a?b?");
+  const auto utf8 = EncodingFor(65001);
+  EXPECT_EQ(DecodeText(EncodeText(u"a\xD800", utf8), utf8), u"a\uFFFD");
+}
+
+TEST(DecodeText, AnyTextGivesATextNotAnError) {
+  const auto utf8 = EncodingFor(65001);
+  for (const std::u16string text :
+       {u"", u"hello world", u"!!!", u"\u4E2D\u6587", u"Q", u"QQ", u"////", u"====", u"\r\n"}) {
+    EXPECT_NO_THROW(DecodeText(text, utf8)) << std::string(text.begin(), text.end());
+  }
+  EXPECT_EQ(DecodeText(u" \r\n==", utf8), u"");
+}
+
+TEST(DecodeText, RaisesTheEncodingErrorWhenTheBytesGiveNoCharacter) {
+  std::vector<std::uint8_t> shiftOnly{0x1B, '(', 'B'};
+  ScrambleBytes(shiftOnly);
+  const std::u16string encoded = platform::TNetEncoding::Base64().EncodeBytesToString(shiftOnly);
+  EXPECT_THROW(DecodeText(encoded, EncodingFor(50220)), platform::EEncodingError);
+}
+
+// The one-argument forms use the active code page; CTest runs this under several locales.
+TEST(ActiveCodePage, EncodeAndDecodeTextUseIt) {
+  const std::u16string text = u"\u4E2D\u6587 caf\u00E9";
+  const platform::TEncoding active(platform::GetACP());
+  EXPECT_EQ(EncodeText(text), EncodeText(text, active));
+  EXPECT_EQ(DecodeText(EncodeText(text)), text);
+}
+
+}  // namespace
