@@ -8,7 +8,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -18,7 +17,7 @@ namespace {
 struct KnownCodePage {
   unsigned number;
   const char* iconvName;
-  std::initializer_list<const char*> aliases;
+  std::array<std::string_view, 2> aliases;  // unused places stay empty
 };
 
 // Only where glibc's table is the same mapping as the Windows code page does a name get a number:
@@ -119,8 +118,9 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
   for (const auto& known : kKnownCodePages) {
     const bool matches =
         Normalized(known.iconvName) == wanted ||
-        std::any_of(known.aliases.begin(), known.aliases.end(),
-                    [&](const char* alias) { return Normalized(alias) == wanted; });
+        std::any_of(known.aliases.begin(), known.aliases.end(), [&](std::string_view alias) {
+          return !alias.empty() && Normalized(alias) == wanted;
+        });
     if (matches) return FromNumber(known.number);
   }
   std::string iconvName(name);

@@ -1,0 +1,50 @@
+#include <cstdlib>
+
+#include "codec/text_codec.h"
+#include "fuzz_input.h"
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// What UTF-8 gives back for a text: the text, with every lone surrogate as U+FFFD.
+std::u16string WithLoneSurrogatesReplaced(const std::u16string& text) {
+  std::u16string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      result += text[i];
+      result += text[++i];
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      result += u'\uFFFD';
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+bool IsEncodedTextForm(const std::u16string& encoded) {
+  return encoded.find_first_not_of(
+             u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n") ==
+         std::u16string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto [codePage, payload] = fuzzing::SplitInput(data, size);
+  if (codePage == nullptr) return 0;
+  const std::u16string text = fuzzing::AsUtf16(payload);
+  const platform::TEncoding encoding(*codePage);
+
+  const std::u16string encoded = scramble64::EncodeText(text, encoding);
+  if (!IsEncodedTextForm(encoded)) std::abort();
+  const std::u16string decoded = scramble64::DecodeText(encoded, encoding);
+  if (codePage->IsUtf8() && decoded != WithLoneSurrogatesReplaced(text)) std::abort();
+  // Whatever came back once is representable, so it comes back unchanged the second time.
+  if (scramble64::DecodeText(scramble64::EncodeText(decoded, encoding), encoding) != decoded) {
+    std::abort();
+  }
+  return 0;
+}
