@@ -1,0 +1,19 @@
+#include <cstdio>
+#include <exception>
+
+#include "platform/widgets/application.h"
+#include "ui/form1.h"
+
+int main(int argc, char* argv[]) {
+  try {
+    platform::TApplication application(
+        argc, argv, {QStringLiteral(SCRAMBLE64_PRODUCT_NAME), QStringLiteral(SCRAMBLE64_VERSION)});
+    platform::Application->Initialize();
+    platform::Application->MainFormOnTaskbar = true;
+    platform::Application->CreateForm(Form1);
+    return platform::Application->Run();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "scramble64: %s\n", failure.what());
+    return 1;
+  }
+}

@@ -1,0 +1,118 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
+
+#include <cstdlib>
+#include <new>
+
+#include "error_box.h"
+#include "platform/text/exception.h"
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+// Qt calls notify() for every event it delivers; a failure must end here, not in the event loop.
+class TApplication::Core : public QApplication {
+ public:
+  Core(int& argc, char** argv, TApplication& owner) : QApplication(argc, argv), owner_(owner) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      owner_.HandleException(std::current_exception());
+      return false;
+    }
+  }
+
+ private:
+  TApplication& owner_;
+};
+
+namespace {
+
+// The executable's main icon, in whatever sizes its resources carry.
+QIcon MainIcon() {
+  QIcon icon;
+  QDirIterator sizes(QStringLiteral(":/MAINICON"));
+  while (sizes.hasNext()) icon.addFile(sizes.next());
+  return icon;
+}
+
+bool HasDisplay() {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+QString MessageOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory");
+  } catch (const std::exception& exception) {
+    return QString::fromUtf8(exception.what());
+  } catch (...) {
+    return QStringLiteral("Unknown failure");
+  }
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv, const TVersionRecord& versionRecord) {
+  if (!HasDisplay()) {
+    throw Exception(
+        "there is no display to show the window on: start it from a desktop session, or under a "
+        "virtual display with xvfb-run");
+  }
+  // Per-monitor scaling from the 96-DPI layout, with each screen's exact factor.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QCoreApplication::setApplicationName(versionRecord.productName);
+  QCoreApplication::setApplicationVersion(versionRecord.version);
+  core_ = std::make_unique<Core>(argc, argv, *this);
+  QApplication::setWindowIcon(MainIcon());
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  core_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Initialize() { QApplication::setQuitOnLastWindowClosed(true); }
+
+int TApplication::Run() {
+  if (mainForm_ == nullptr) return 0;
+  mainForm_->show();
+  return QApplication::exec();
+}
+
+QString TApplication::Title() const {
+  return TitleFromExecutable(QCoreApplication::applicationFilePath());
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
+void TApplication::HandleException(const std::exception_ptr& failure) noexcept {
+  try {
+    QWidget* owner = QApplication::activeWindow();
+    ShowErrorBox(owner != nullptr ? owner : mainForm_, Title(), MessageOf(failure));
+  } catch (...) {
+    // Nothing is left to show a failure of the error box itself with.
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// What the executable says of itself: its product name and version.
+struct TVersionRecord {
+  QString productName;
+  QString version;
+};
+
+// The application object: owns Qt's application and the forms, runs the message loop, and is the
+// one place where failures that escape a handler are caught and shown.
+class TApplication {
+ public:
+  // Raises platform::Exception when there is no display to show a window on.
+  TApplication(int& argc, char** argv, const TVersionRecord& versionRecord);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
+
+  void Initialize();
+
+  // Kept for the start-up sequence's sake: every top-level Qt window carries its own taskbar
+  // button, so the main form always does.
+  bool MainFormOnTaskbar = false;
+
+  template <typename TFormClass>
+  void CreateForm(TFormClass*& reference) {
+    auto form = std::make_unique<TFormClass>();
+    reference = form.get();
+    if (mainForm_ == nullptr) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+  }
+
+  QWidget* MainForm() const { return mainForm_; }
+
+  // Shows the main form and runs the message loop until it is closed.
+  int Run();
+
+  // The caption of error boxes; the program sets no title, so it comes from the executable's name.
+  QString Title() const;
+
+  // Runs an event handler; a failure it lets through is shown, and the program carries on.
+  void Dispatch(const std::function<void()>& handler) noexcept;
+  void HandleException(const std::exception_ptr& failure) noexcept;
+
+ private:
+  class Core;
+  std::unique_ptr<Core> core_;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+  QWidget* mainForm_ = nullptr;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+namespace platform {
+
+// Base of the program's windows. A form description (a Qt Designer file) gives the layout; the
+// settings Qt has no property for travel in it as dynamic properties, which Loaded() applies:
+//   Position      "poScreenCenter" centres the window on its screen when first shown
+//   BorderStyle   "bsSingle" fixes the client size
+//   BorderIcons   "biSystemMenu,biMinimize[,biMaximize]" chooses the title bar's boxes
+//   Color         "clBtnFace" paints the window in the button face colour
+//   PixelsPerInch the DPI the fonts were designed at, so point sizes become the designed pixels
+//   TabOrder      on a control: its place in the Tab order; the first one has the focus at start
+//   OnClick       on a TButton: the name of the form's handler, "name(QObject*)"
+class TForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+
+ protected:
+  // For the derived form to call once its description is set up.
+  void Loaded();
+
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ApplyBorder();
+  void ApplyFontResolution();
+  void ApplyTabOrder();
+  void BindClickHandlers();
+
+  bool centreOnShow_ = false;
+};
+
+}  // namespace platform

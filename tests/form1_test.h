@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+
+  void layoutMatchesTheDesign_data();
+  void layoutMatchesTheDesign();
+  void captionsAndSettings();
+  void windowIsFixedSizeWithoutMaximize();
+  void windowIsCentredOnItsScreen();
+  void tabOrderAndInitialFocus();
+  void encodeAndDecodeFillTheResultBox_data();
+  void encodeAndDecodeFillTheResultBox();
+  void resultKeepsItsLineBreaks();
+  void enterAndEscapePressNothing();
+  void malformedBase64DecodesWithoutAnErrorBox();
+  void handlerFailureIsShownAndTheWindowCarriesOn();
+  void errorTextGainsAFullStop_data();
+  void errorTextGainsAFullStop();
+  void errorCaptionComesFromTheExecutable_data();
+  void errorCaptionComesFromTheExecutable();
+  void scalesWithTheDevicePixelRatio();
+};

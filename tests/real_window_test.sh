@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Drives the real program in an X display as a person would: types a text, presses Encode, copies
+# the result, pastes it back, presses Decode, and checks the text came back whole.
+set -euo pipefail
+program=$1
+original='Hello, scramble64! Grüße 你好 世界'
+
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Base64 和解密解密' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
+clear_and_type() { xdotool key --window "$window" ctrl+a BackSpace; xdotool type --delay 20 "$1"; }
+copy_result() {
+  click 200 90
+  xdotool key --window "$window" ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard
+}
+source_box() { click 200 42; }
+encode() { click 151 131; }
+decode() { click 250 131; }
+
+source_box
+clear_and_type "$original"
+encode
+encoded=$(copy_result)
+echo "encoded: $encoded"
+if [ -z "$encoded" ] || [ "$encoded" = "$original" ]; then
+  echo "FAIL: Encode put no encoded text in the result box" >&2
+  exit 1
+fi
+
+source_box
+xdotool key --window "$window" ctrl+a ctrl+v
+decode
+decoded=$(copy_result)
+echo "decoded: $decoded"
+if [ "$decoded" != "$original" ]; then
+  echo "FAIL: expected '$original'" >&2
+  exit 1
+fi
+kill -0 "$pid"
+echo "real window round trip passed"

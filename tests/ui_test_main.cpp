@@ -1,0 +1,12 @@
+#include <QTest>
+
+#include "form1_test.h"
+#include "platform/widgets/application.h"
+
+// Qt Test's own main would make a plain QApplication; the window needs the application object.
+int main(int argc, char* argv[]) {
+  platform::TApplication application(argc, argv, {QStringLiteral("ui_tests"), QStringLiteral("1")});
+  platform::Application->Initialize();
+  Form1Test test;
+  return QTest::qExec(&test, argc, argv);
+}
