@@ -3,7 +3,11 @@
 # the result, pastes it back, presses Decode, and checks the text came back whole.
 set -euo pipefail
 program=$1
-original='Hello, scramble64! Grüße 你好 世界'
+typed='Hello, scramble64!'
+# xdotool types non-ASCII by remapping a key on the fly, which races the program under load; that
+# part arrives by the clipboard instead, as a pasted text would.
+pasted=' Grüße 你好 世界'
+original="$typed$pasted"
 
 "$program" &
 pid=$!
@@ -14,7 +18,11 @@ xdotool windowfocus --sync "$window"
 sleep 0.3
 
 click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0.2; }
-clear_and_type() { xdotool key --window "$window" ctrl+a BackSpace; xdotool type --delay 20 "$1"; }
+paste() {
+  printf %s "$1" | xclip -i -selection clipboard
+  xdotool key --window "$window" ctrl+v
+  sleep 0.2
+}
 copy_result() {
   click 200 90
   xdotool key --window "$window" ctrl+a ctrl+c
@@ -26,7 +34,9 @@ encode() { click 151 131; }
 decode() { click 250 131; }
 
 source_box
-clear_and_type "$original"
+xdotool key --window "$window" ctrl+a BackSpace
+xdotool type --delay 30 "$typed"
+paste "$pasted"
 encode
 encoded=$(copy_result)
 echo "encoded: $encoded"

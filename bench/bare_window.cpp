@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+// The yardstick for start-up: a plain Qt window with the same controls, no program behind it.
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("bare window"));
+  window.setFixedSize(402, 156);
+  (new QLabel(QStringLiteral("要进行编码或解码的字符"), &window))->setGeometry(28, 16, 132, 13);
+  (new QLineEdit(&window))->setGeometry(28, 32, 348, 21);
+  (new QLabel(QStringLiteral("Base64编码或解码结果"), &window))->setGeometry(27, 64, 119, 13);
+  (new QLineEdit(&window))->setGeometry(27, 80, 349, 21);
+  (new QPushButton(QStringLiteral("Encode"), &window))->setGeometry(114, 119, 75, 25);
+  (new QPushButton(QStringLiteral("Decode"), &window))->setGeometry(213, 119, 75, 25);
+  window.show();
+  return QApplication::exec();
+}

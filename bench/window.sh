@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the window, side by side with a bare Qt window holding the same
+# controls, under one virtual X display; then the click-to-repaint benchmark. Run from a release
+# build: cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRAMBLE64_BUILD_BENCH=ON
+set -euo pipefail
+build=${1:-build-rel}
+runs=${RUNS:-15}
+cd "$(dirname "$0")/.."
+
+if [ -z "${INSIDE_XVFB:-}" ]; then
+  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+# Milliseconds from exec to the window mapped, and the peak resident set once it is up.
+measure() {
+  local title=$1
+  shift
+  local start end pid
+  start=$(date +%s%N)
+  "$@" 2>/dev/null &
+  pid=$!
+  xdotool search --sync --onlyvisible --name "$title" >/dev/null
+  end=$(date +%s%N)
+  sleep 0.3
+  local peak
+  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$(((end - start) / 1000000)) $peak"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+
+declare -A startup memory
+for name in scramble64 bare; do : >"/tmp/bench-$name"; done
+for ((i = 0; i < runs; i++)); do
+  measure "Base64 和解密解密" "$build/app/scramble64" >>/tmp/bench-scramble64
+  measure "bare window" "$build/bench/bare_window" >>/tmp/bench-bare
+done
+for name in scramble64 bare; do
+  startup[$name]=$(cut -d' ' -f1 "/tmp/bench-$name" | median)
+  memory[$name]=$(cut -d' ' -f2 "/tmp/bench-$name" | median)
+done
+echo "start to window shown, median of $runs runs (ms): scramble64 ${startup[scramble64]}," \
+     "bare Qt window ${startup[bare]}"
+echo "peak resident memory, median (KiB): scramble64 ${memory[scramble64]}," \
+     "bare Qt window ${memory[bare]}"
+"$build/bench/window_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
