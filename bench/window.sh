@@ -12,30 +12,15 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
 fi
 
 # Milliseconds from exec to the window mapped, and the peak resident set once it is up.
-measure() {
-  local title=$1
-  shift
-  local start end pid
-  start=$(date +%s%N)
-  "$@" 2>/dev/null &
-  pid=$!
-  xdotool search --sync --onlyvisible --name "$title" >/dev/null
-  end=$(date +%s%N)
-  sleep 0.3
-  local peak
-  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  echo "$(((end - start) / 1000000)) $peak"
-}
+measure() { "$build/bench/time_to_window" "$@" 2>/dev/null; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 declare -A startup memory
 for name in scramble64 bare; do : >"/tmp/bench-$name"; done
 for ((i = 0; i < runs; i++)); do
-  measure "Base64 和解密解密" "$build/app/scramble64" >>/tmp/bench-scramble64
-  measure "bare window" "$build/bench/bare_window" >>/tmp/bench-bare
+  measure "$build/app/scramble64" >>/tmp/bench-scramble64
+  measure "$build/bench/bare_window" >>/tmp/bench-bare
 done
 for name in scramble64 bare; do
   startup[$name]=$(cut -d' ' -f1 "/tmp/bench-$name" | median)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdlib>
@@ -34,11 +35,17 @@ class TApplication::Core : public QApplication {
 
 namespace {
 
-// The executable's main icon, in whatever sizes its resources carry.
+// The executable's main icon, in the sizes a title bar and a task switcher use. The window
+// system is sent every size the icon has at start-up, so the large ones, which only the desktop's
+// own icon theme needs, are left out.
 QIcon MainIcon() {
+  constexpr int kLargestWindowIcon = 64;
   QIcon icon;
-  QDirIterator sizes(QStringLiteral(":/MAINICON"));
-  while (sizes.hasNext()) icon.addFile(sizes.next());
+  QDirIterator files(QStringLiteral(":/MAINICON"));
+  while (files.hasNext()) {
+    const QString file = files.next();
+    if (QFileInfo(file).baseName().toInt() <= kLargestWindowIcon) icon.addFile(file);
+  }
   return icon;
 }
 
