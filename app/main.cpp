@@ -7,7 +7,9 @@
 int main(int argc, char* argv[]) {
   try {
     platform::TApplication application(
-        argc, argv, {QStringLiteral(SCRAMBLE64_PRODUCT_NAME), QStringLiteral(SCRAMBLE64_VERSION)});
+        argc, argv,
+        {QStringLiteral(SCRAMBLE64_PRODUCT_NAME), QStringLiteral(SCRAMBLE64_VERSION),
+         QStringLiteral(SCRAMBLE64_APP_ID)});
     platform::Application->Initialize();
     platform::Application->MainFormOnTaskbar = true;
     platform::Application->CreateForm(Form1);

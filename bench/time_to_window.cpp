@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
   bool mapped = false;
   while (!mapped) {
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(connection),
-                                                                      &std::free);
+                                                                     &std::free);
     if (!event) break;
     mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
   }

@@ -16,11 +16,12 @@ QString SourceText(qsizetype characters) {
 }
 
 // From the click to the result box painted: the handler, the codec and the box's own layout.
-void ClickToRepaint(benchmark::State& state, platform::TButton* TForm1::*button, bool encodedSource) {
+void ClickToRepaint(benchmark::State& state, platform::TButton* TForm1::*button,
+                    bool encodedSource) {
   const QString text = SourceText(state.range(0));
-  Form1->edtSrc->setText(encodedSource ? QString::fromStdU16String(scramble64::EncodeText(
-                                             text.toStdU16String()))
-                                       : text);
+  Form1->edtSrc->setText(
+      encodedSource ? QString::fromStdU16String(scramble64::EncodeText(text.toStdU16String()))
+                    : text);
   for (auto _ : state) {
     Form1->edtDest->clear();
     Form1->edtDest->repaint();
@@ -39,7 +40,8 @@ BENCHMARK(DecodeClick)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchma
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  platform::TApplication application(argc, argv, {QStringLiteral("window_bench"), QString()});
+  platform::TApplication application(argc, argv,
+                                     {QStringLiteral("window_bench"), QString(), QString()});
   platform::Application->CreateForm(Form1);
   Form1->show();
   QApplication::processEvents();

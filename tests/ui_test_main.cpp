@@ -5,7 +5,8 @@
 
 // Qt Test's own main would make a plain QApplication; the window needs the application object.
 int main(int argc, char* argv[]) {
-  platform::TApplication application(argc, argv, {QStringLiteral("ui_tests"), QStringLiteral("1")});
+  platform::TApplication application(argc, argv,
+                                     {QStringLiteral("ui_tests"), QStringLiteral("1"), QString()});
   platform::Application->Initialize();
   Form1Test test;
   return QTest::qExec(&test, argc, argv);

@@ -82,6 +82,7 @@ TApplication::TApplication(int& argc, char** argv, const TVersionRecord& version
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QCoreApplication::setApplicationName(versionRecord.productName);
   QCoreApplication::setApplicationVersion(versionRecord.version);
+  QGuiApplication::setDesktopFileName(versionRecord.desktopId);
   core_ = std::make_unique<Core>(argc, argv, *this);
   QApplication::setWindowIcon(MainIcon());
   Application = this;

@@ -10,10 +10,12 @@
 
 namespace platform {
 
-// What the executable says of itself: its product name and version.
+// What the executable says of itself: its product name and version, and the id of the desktop
+// entry it is installed with, which ties its windows to that entry's name and icon.
 struct TVersionRecord {
   QString productName;
   QString version;
+  QString desktopId;
 };
 
 // The application object: owns Qt's application and the forms, runs the message loop, and is the
