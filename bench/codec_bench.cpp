@@ -1,39 +1,148 @@
+// Throughput of the codec and of each of its stages, in bytes of input per second: UTF-16 bytes
+// for the text, code page bytes for the stages that take bytes, UTF-16 Base64 for decoding.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 
+#include "codec/scramble.h"
 #include "codec/text_codec.h"
+#include "platform/text/base64.h"
 #include "platform/text/code_page.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
-std::u16string SampleText(std::size_t units) {
-  const std::u16string pattern = u"Scrambled Base64, \u4E2D\u6587\u6587\u672C, caf\u00E9. ";
+enum TextKind : std::int64_t { kAsciiHeavy = 0, kCjk = 1 };
+
+// ASCII-heavy: prose with an accented letter now and then. CJK: Chinese with ASCII punctuation.
+std::u16string MakeText(std::size_t bytes, TextKind kind) {
+  const std::u16string pattern =
+      kind == kAsciiHeavy
+          ? u"The quick brown fox jumps over the lazy dog; caf\u00E9 au lait, 42 times.\n"
+          : u"\u8981\u8FDB\u884C\u7F16\u7801\u6216\u89E3\u7801\u7684\u5B57\u7B26\uFF0C"
+            u"\u4E2D\u6587\u6587\u672C\u3002Base64 \u548C\u89E3\u5BC6\u3002\n";
   std::u16string text;
-  while (text.size() < units) text += pattern;
-  text.resize(units);
+  text.reserve(bytes / 2 + pattern.size());
+  while (text.size() * 2 < bytes) text += pattern;
+  text.resize(bytes / 2);
   return text;
 }
 
-platform::TEncoding Utf8() { return platform::TEncoding(*platform::CodePage::FromNumber(65001)); }
+// Inputs are made once per shape and kept, so the 64 MiB cases do not rebuild them every run.
+const std::u16string& Text(std::int64_t bytes, std::int64_t kind) {
+  static std::map<std::pair<std::int64_t, std::int64_t>, std::u16string> texts;
+  auto [entry, isNew] = texts.try_emplace({bytes, kind});
+  if (isNew) entry->second = MakeText(static_cast<std::size_t>(bytes), static_cast<TextKind>(kind));
+  return entry->second;
+}
 
-void EncodeTextUtf8(benchmark::State& state) {
-  const auto text = SampleText(static_cast<std::size_t>(state.range(0)));
-  const auto encoding = Utf8();
+platform::TEncoding EncodingFor(std::int64_t codePage) {
+  return platform::TEncoding(*platform::CodePage::FromNumber(static_cast<unsigned>(codePage)));
+}
+
+void SetLabel(benchmark::State& state) {
+  state.SetLabel(std::string(state.range(1) == kCjk ? "cjk" : "ascii") + " cp" +
+                 std::to_string(state.range(2)));
+}
+
+void EncodeText(benchmark::State& state) {
+  const auto& text = Text(state.range(0), state.range(1));
+  const auto encoding = EncodingFor(state.range(2));
   for (auto _ : state) benchmark::DoNotOptimize(scramble64::EncodeText(text, encoding));
-  state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size() * 2));
+  SetLabel(state);
 }
 
-void DecodeTextUtf8(benchmark::State& state) {
-  const auto encoding = Utf8();
-  const auto encoded =
-      scramble64::EncodeText(SampleText(static_cast<std::size_t>(state.range(0))), encoding);
+void DecodeText(benchmark::State& state) {
+  const auto encoding = EncodingFor(state.range(2));
+  const auto encoded = scramble64::EncodeText(Text(state.range(0), state.range(1)), encoding);
   for (auto _ : state) benchmark::DoNotOptimize(scramble64::DecodeText(encoded, encoding));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(encoded.size()) * 2);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(encoded.size() * 2));
+  SetLabel(state);
 }
 
-BENCHMARK(EncodeTextUtf8)->Arg(100)->Arg(1 << 10)->Arg(1 << 20);
-BENCHMARK(DecodeTextUtf8)->Arg(100)->Arg(1 << 10)->Arg(1 << 20);
+void TextToBytes(benchmark::State& state) {
+  const auto& text = Text(state.range(0), state.range(1));
+  const auto encoding = EncodingFor(state.range(2));
+  for (auto _ : state) benchmark::DoNotOptimize(encoding.GetBytes(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size() * 2));
+  SetLabel(state);
+}
+
+void BytesToText(benchmark::State& state) {
+  const auto encoding = EncodingFor(state.range(2));
+  const auto bytes = encoding.GetBytes(Text(state.range(0), state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(encoding.GetString(bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  SetLabel(state);
+}
+
+void ScrambleBytes(benchmark::State& state) {
+  auto bytes = EncodingFor(65001).GetBytes(Text(state.range(0), kAsciiHeavy));
+  for (auto _ : state) {
+    scramble64::ScrambleBytes(bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void Base64Encode(benchmark::State& state) {
+  const auto bytes = EncodingFor(65001).GetBytes(Text(state.range(0), kAsciiHeavy));
+  const auto& base64 = platform::TNetEncoding::Base64();
+  for (auto _ : state) benchmark::DoNotOptimize(base64.EncodeBytesToString(bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void Base64Decode(benchmark::State& state) {
+  const auto& base64 = platform::TNetEncoding::Base64();
+  const auto encoded =
+      base64.EncodeBytesToString(EncodingFor(65001).GetBytes(Text(state.range(0), kAsciiHeavy)));
+  for (auto _ : state) benchmark::DoNotOptimize(base64.DecodeStringToBytes(encoded));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(encoded.size() * 2));
+}
+
+constexpr std::int64_t kSizes[] = {1 << 10, 1 << 20, 64 << 20};
+
+void TextArguments(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"bytes", "cjk", "cp"});
+  for (const auto size : kSizes) {
+    for (const auto kind : {kAsciiHeavy, kCjk}) {
+      for (const std::int64_t codePage : {1252, 936, 65001})
+        benchmark->Args({size, kind, codePage});
+    }
+  }
+}
+
+void SizeArguments(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"bytes"});
+  for (const auto size : kSizes) benchmark->Arg(size);
+}
+
+BENCHMARK(EncodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextToBytes)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BytesToText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrambleBytes)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Base64Encode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Base64Decode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
+
+// A line as a person types it: the window's usual load.
+void LineOf100Characters(benchmark::State& state) {
+  const std::u16string line = Text(200, kAsciiHeavy);
+  const auto encoding = EncodingFor(65001);
+  const auto encoded = scramble64::EncodeText(line, encoding);
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(scramble64::EncodeText(line, encoding));
+    } else {
+      benchmark::DoNotOptimize(scramble64::DecodeText(encoded, encoding));
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "EncodeText" : "DecodeText");
+}
+BENCHMARK(LineOf100Characters)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

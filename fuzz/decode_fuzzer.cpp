@@ -5,6 +5,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/exception.h"
+#include "platform/text/iconv_conversion.h"
 
 // Reading is lenient: any text decodes and any bytes convert, without a crash or a sanitizer
 // report.
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (codePage == nullptr) return 0;
 
   const std::u16string converted = platform::MultiByteToWideChar(*codePage, payload);
+  // The fast paths must read exactly as iconv does.
+  if (converted != platform::IconvMultiByteToWideChar(*codePage, payload)) std::abort();
   if (!payload.empty() && converted.empty() && !fuzzing::IsStateful(*codePage)) std::abort();
 
   const std::u16string text = fuzzing::AsUtf16(payload);

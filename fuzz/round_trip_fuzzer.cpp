@@ -2,11 +2,14 @@
 
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
+#include "platform/text/code_page_conversion.h"
+#include "platform/text/iconv_conversion.h"
+#include "platform/text/utf16.h"
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 // What UTF-8 gives back for a text: the text, with every lone surrogate as U+FFFD.
 std::u16string WithLoneSurrogatesReplaced(const std::u16string& text) {
@@ -37,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (codePage == nullptr) return 0;
   const std::u16string text = fuzzing::AsUtf16(payload);
   const platform::TEncoding encoding(*codePage);
+  if (platform::WideCharToMultiByte(*codePage, text) !=
+      platform::IconvWideCharToMultiByte(*codePage, text)) {
+    std::abort();
+  }
 
   const std::u16string encoded = scramble64::EncodeText(text, encoding);
   if (!IsEncodedTextForm(encoded)) std::abort();

@@ -116,19 +116,16 @@ TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
     std::string bytes;
     std::u16string expected;
   } cases[] = {
-      {65001,
-       "a\xFF"
-       "b",
-       u"a\uFFFDb"},
+      {65001, "a\xFF\x62", u"a\uFFFDb"},
       {65001, "a\xE4\xB8", u"a\uFFFD"},
       {65001, "\xC0\x80", u"\uFFFD\uFFFD"},
+      {65001, "\xF8\x88", u"\uFFFD"},
       {936, "\x81 x", u"\uFFFD x"},
       {936, "x\xD6", u"x\uFFFD"},
       {932, "\x82", u"\uFFFD"},
-      {1253,
-       "a\xAA"
-       "b",
-       u"a\uFFFDb"},
+      {1253, "a\xAA\x62", u"a\uFFFDb"},
+      // glibc rejects this pair whole; the byte after it must not be lost with it.
+      {949, "\xA2\xE8\x41", u"\uFFFDA"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;

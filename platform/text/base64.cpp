@@ -1,6 +1,7 @@
 #include "base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -9,16 +10,34 @@ constexpr std::u16string_view kAlphabet =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char16_t kPadding = u'=';
 constexpr std::size_t kGroupsPerLine = TBase64Encoding::kCharsPerLine / 4;
-constexpr std::int8_t kNotInAlphabet = -1;
 
-constexpr std::array<std::int8_t, 128> kSextetOf = [] {
-  std::array<std::int8_t, 128> table{};
+// Six bits for each alphabet character below U+0100; kNotInAlphabet for everything else.
+constexpr std::uint8_t kNotInAlphabet = 0x80;
+constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
+  std::array<std::uint8_t, 256> table{};
   table.fill(kNotInAlphabet);
   for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
-    table[kAlphabet[i]] = static_cast<std::int8_t>(i);
+    table[kAlphabet[i]] = static_cast<std::uint8_t>(i);
   }
   return table;
 }();
+
+// The two characters for every 12 bits, so a group of three bytes takes two lookups.
+constexpr std::array<std::array<char16_t, 2>, 4096> kPairOf = [] {
+  std::array<std::array<char16_t, 2>, 4096> table{};
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i] = {kAlphabet[i >> 6], kAlphabet[i & 0x3F]};
+  return table;
+}();
+
+inline char16_t* WriteGroup(const std::uint8_t* in, char16_t* out) {
+  const std::uint32_t bits = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  std::memcpy(out, kPairOf[bits >> 12].data(), 2 * sizeof(char16_t));
+  std::memcpy(out + 2, kPairOf[bits & 0xFFF].data(), 2 * sizeof(char16_t));
+  return out + 4;
+}
+
+inline std::uint8_t SextetOf(char16_t c) { return c < 256 ? kSextetOf[c] : kNotInAlphabet; }
 
 }  // namespace
 
@@ -28,18 +47,13 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
   std::u16string text(groups * 4 + (remainder != 0 ? 4 : 0) + groups / kGroupsPerLine * 2, u'\0');
   char16_t* out = text.data();
   const std::uint8_t* in = bytes.data();
-  std::size_t groupsInLine = 0;
-  for (std::size_t group = 0; group < groups; ++group, in += 3) {
-    const std::uint32_t bits = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-    *out++ = kAlphabet[bits >> 18];
-    *out++ = kAlphabet[(bits >> 12) & 0x3F];
-    *out++ = kAlphabet[(bits >> 6) & 0x3F];
-    *out++ = kAlphabet[bits & 0x3F];
-    if (++groupsInLine == kGroupsPerLine) {
-      *out++ = u'\r';
-      *out++ = u'\n';
-      groupsInLine = 0;
-    }
+  for (std::size_t line = 0; line < groups / kGroupsPerLine; ++line) {
+    for (std::size_t group = 0; group < kGroupsPerLine; ++group, in += 3) out = WriteGroup(in, out);
+    *out++ = u'\r';
+    *out++ = u'\n';
+  }
+  for (std::size_t group = 0; group < groups % kGroupsPerLine; ++group, in += 3) {
+    out = WriteGroup(in, out);
   }
   if (remainder != 0) {
     const std::uint32_t bits =
@@ -53,27 +67,48 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
 }
 
 std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_view text) const {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size() / 4 * 3 + 2);
+  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+  std::uint8_t* out = bytes.data();
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
   std::uint32_t bits = 0;
   int pending = 0;
-  for (const char16_t c : text) {
-    if (c >= kSextetOf.size() || kSextetOf[c] == kNotInAlphabet) continue;
-    bits = bits << 6 | static_cast<std::uint32_t>(kSextetOf[c]);
+  while (in < end) {
+    // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
+    if (pending == 0 && end - in >= 4) {
+      const std::uint32_t a = SextetOf(in[0]);
+      const std::uint32_t b = SextetOf(in[1]);
+      const std::uint32_t c = SextetOf(in[2]);
+      const std::uint32_t d = SextetOf(in[3]);
+      if (((a | b | c | d) & kNotInAlphabet) == 0) {
+        const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+        out[0] = static_cast<std::uint8_t>(group >> 16);
+        out[1] = static_cast<std::uint8_t>(group >> 8);
+        out[2] = static_cast<std::uint8_t>(group);
+        out += 3;
+        in += 4;
+        continue;
+      }
+    }
+    const std::uint8_t sextet = SextetOf(*in++);
+    if (sextet == kNotInAlphabet) continue;
+    bits = bits << 6 | sextet;
     if (++pending == 4) {
-      bytes.push_back(static_cast<std::uint8_t>(bits >> 16));
-      bytes.push_back(static_cast<std::uint8_t>(bits >> 8));
-      bytes.push_back(static_cast<std::uint8_t>(bits));
+      out[0] = static_cast<std::uint8_t>(bits >> 16);
+      out[1] = static_cast<std::uint8_t>(bits >> 8);
+      out[2] = static_cast<std::uint8_t>(bits);
+      out += 3;
       bits = 0;
       pending = 0;
     }
   }
   if (pending == 3) {
-    bytes.push_back(static_cast<std::uint8_t>(bits >> 10));
-    bytes.push_back(static_cast<std::uint8_t>(bits >> 2));
+    *out++ = static_cast<std::uint8_t>(bits >> 10);
+    *out++ = static_cast<std::uint8_t>(bits >> 2);
   } else if (pending == 2) {
-    bytes.push_back(static_cast<std::uint8_t>(bits >> 4));
+    *out++ = static_cast<std::uint8_t>(bits >> 4);
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

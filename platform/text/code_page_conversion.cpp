@@ -1,150 +1,21 @@
 #include "code_page_conversion.h"
 
-#include <iconv.h>
-
-#include <bit>
-#include <cerrno>
-#include <cstring>
-
-#include "exception.h"
+#include "code_page_tables.h"
+#include "iconv_conversion.h"
+#include "utf8_transcoder.h"
 
 namespace platform {
-namespace {
-
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-constexpr char16_t kReplacementCharacter = u'\uFFFD';
-constexpr std::uint8_t kQuestionMark = '?';
-constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
-constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
-
-class Iconv {
- public:
-  Iconv(const std::string& to, const std::string& from)
-      : handle_(iconv_open(to.c_str(), from.c_str())) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw EEncodingError("Code page " + (to == kUtf16 ? from : to) + " is not supported");
-    }
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  ~Iconv() { iconv_close(handle_); }
-
-  operator iconv_t() const { return handle_; }
-
- private:
-  iconv_t handle_;
-};
-
-// An output buffer that iconv writes into directly and that grows when iconv says it is full.
-template <typename Unit>
-class OutputBuffer {
- public:
-  explicit OutputBuffer(std::size_t expectedUnits) : units_(expectedUnits + 16) {}
-
-  char* Cursor() { return reinterpret_cast<char*>(units_.data() + written_); }
-  std::size_t BytesLeft() const { return (units_.size() - written_) * sizeof(Unit); }
-  void MovedTo(const char* cursor) {
-    written_ = static_cast<std::size_t>(cursor - reinterpret_cast<const char*>(units_.data())) /
-               sizeof(Unit);
-  }
-  void Grow() { units_.resize(units_.size() * 2); }
-  void Append(std::span<const Unit> units) {
-    while (units_.size() - written_ < units.size()) Grow();
-    std::memcpy(units_.data() + written_, units.data(), units.size_bytes());
-    written_ += units.size();
-  }
-
-  // Writes what returns a stateful encoder to its initial state.
-  void ResetShiftState(iconv_t converter) {
-    while (true) {
-      char* out = Cursor();
-      std::size_t outLeft = BytesLeft();
-      const std::size_t result = iconv(converter, nullptr, nullptr, &out, &outLeft);
-      MovedTo(out);
-      if (result != kIconvFailed || errno != E2BIG) return;
-      Grow();
-    }
-  }
-
-  template <typename Container>
-  Container Take() {
-    return Container(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(written_));
-  }
-
- private:
-  std::vector<Unit> units_;
-  std::size_t written_ = 0;
-};
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
 
 std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text) {
-  if (text.empty()) return {};
-  const Iconv converter(page.IconvName(), kUtf16);
-  OutputBuffer<std::uint8_t> output(text.size());
-  const char16_t* position = text.data();
-  const char16_t* const end = text.data() + text.size();
-  while (true) {
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(position));
-    std::size_t inLeft = static_cast<std::size_t>(end - position) * sizeof(char16_t);
-    char* out = output.Cursor();
-    std::size_t outLeft = output.BytesLeft();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    const int error = errno;
-    output.MovedTo(out);
-    position = reinterpret_cast<const char16_t*>(in);
-    if (result != kIconvFailed) break;
-    if (error == E2BIG) {
-      output.Grow();
-      continue;
-    }
-    // EILSEQ or EINVAL: the character at `position` has no bytes in this code page, or is a lone
-    // surrogate. A stateful encoder is shifted back first so the replacement reads as itself.
-    const bool isPair =
-        IsHighSurrogate(*position) && position + 1 < end && IsLowSurrogate(position[1]);
-    const bool isLoneSurrogate =
-        !isPair && (IsHighSurrogate(*position) || IsLowSurrogate(*position));
-    output.ResetShiftState(converter);
-    if (isLoneSurrogate && page.IsUtf8()) {
-      output.Append(kUtf8ReplacementCharacter);
-    } else {
-      output.Append(std::span(&kQuestionMark, 1));
-    }
-    position += isPair ? 2 : 1;
-  }
-  output.ResetShiftState(converter);
-  return output.Take<std::vector<std::uint8_t>>();
+  if (page.IsUtf8()) return Utf16ToUtf8(text);
+  if (const CodePageTables* tables = CodePageTables::For(page)) return tables->Encode(text);
+  return IconvWideCharToMultiByte(page, text);
 }
 
 std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return {};
-  const Iconv converter(kUtf16, page.IconvName());
-  OutputBuffer<char16_t> output(bytes.size());
-  const std::uint8_t* position = bytes.data();
-  const std::uint8_t* const end = bytes.data() + bytes.size();
-  while (position < end) {
-    char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(position));
-    std::size_t inLeft = static_cast<std::size_t>(end - position);
-    char* out = output.Cursor();
-    std::size_t outLeft = output.BytesLeft();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    const int error = errno;
-    output.MovedTo(out);
-    position = reinterpret_cast<const std::uint8_t*>(in);
-    if (result != kIconvFailed) break;
-    if (error == E2BIG) {
-      output.Grow();
-      continue;
-    }
-    output.Append(std::span(&kReplacementCharacter, 1));
-    position = error == EINVAL ? end : position + 1;
-  }
-  // Some decoders (1255, 1258) hold back a character to combine it with what follows.
-  output.ResetShiftState(converter);
-  return output.Take<std::u16string>();
+  if (page.IsUtf8()) return Utf8ToUtf16(bytes);
+  if (const CodePageTables* tables = CodePageTables::For(page)) return tables->Decode(bytes);
+  return IconvMultiByteToWideChar(page, bytes);
 }
 
 }  // namespace platform

@@ -1,0 +1,212 @@
+#include "code_page_tables.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "ascii_runs.h"
+#include "utf16.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
+constexpr std::uint8_t kQuestionMark = '?';
+
+// glibc's decoders for these combine a letter with the marks that follow it, which a table of
+// single characters cannot do.
+bool Combines(const CodePage& page) { return page.Number() == 1255 || page.Number() == 1258; }
+
+// One iconv handle asked about one short input at a time, from its initial state each time.
+class IconvProbe {
+ public:
+  enum class Outcome { kConverted, kInvalid, kIncomplete };
+  struct Answer {
+    Outcome outcome;
+    std::size_t consumed;
+    std::size_t produced;  // bytes written
+  };
+
+  IconvProbe(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+  IconvProbe(const IconvProbe&) = delete;
+  IconvProbe& operator=(const IconvProbe&) = delete;
+  ~IconvProbe() {
+    if (IsOpen()) iconv_close(handle_);
+  }
+  bool IsOpen() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+
+  Answer Ask(const void* input, std::size_t size, void* output, std::size_t capacity) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    char* in = static_cast<char*>(const_cast<void*>(input));
+    char* out = static_cast<char*>(output);
+    std::size_t inLeft = size;
+    std::size_t outLeft = capacity;
+    std::size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
+    Outcome outcome = Outcome::kConverted;
+    if (result == kIconvFailed) {
+      outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
+    } else {
+      result = iconv(handle_, nullptr, nullptr, &out, &outLeft);
+    }
+    return {outcome, size - inLeft, capacity - outLeft};
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+}  // namespace
+
+const CodePageTables* CodePageTables::For(const CodePage& page) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<CodePageTables>> built;
+  if (page.Number() == 0 || page.IsUtf8() || Combines(page)) return nullptr;
+  const std::lock_guard lock(mutex);
+  auto [entry, isNew] = built.try_emplace(page.IconvName());
+  if (isNew) entry->second = Build(page);
+  return entry->second.get();
+}
+
+std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
+  IconvProbe decoder(kUtf16, page.IconvName().c_str());
+  IconvProbe encoder(page.IconvName().c_str(), kUtf16);
+  if (!decoder.IsOpen() || !encoder.IsOpen()) return nullptr;
+  auto tables = std::make_unique<CodePageTables>();
+  char16_t units[4];
+  std::uint8_t bytes[8];
+
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const std::uint8_t input = static_cast<std::uint8_t>(byte);
+    const auto answer = decoder.Ask(&input, 1, units, sizeof units);
+    if (answer.outcome == IconvProbe::Outcome::kIncomplete) {
+      tables->byteKind_[byte] = ByteKind::kLead;
+      tables->hasLeadBytes_ = true;
+    } else if (answer.outcome == IconvProbe::Outcome::kConverted) {
+      // A byte for two units, or one that is held back for what follows, does not fit a table.
+      if (answer.produced != sizeof(char16_t) || units[0] == kNoUnit) return nullptr;
+      tables->byteKind_[byte] = ByteKind::kSingle;
+      tables->singleUnit_[byte] = units[0];
+    }
+  }
+
+  if (tables->hasLeadBytes_) {
+    tables->pairUnit_.assign(0x10000, kNoUnit);
+    for (unsigned lead = 0; lead < 256; ++lead) {
+      if (tables->byteKind_[lead] != ByteKind::kLead) continue;
+      for (unsigned trail = 0; trail < 256; ++trail) {
+        const std::uint8_t input[2] = {static_cast<std::uint8_t>(lead),
+                                       static_cast<std::uint8_t>(trail)};
+        const auto answer = decoder.Ask(input, 2, units, sizeof units);
+        if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 0) continue;
+        if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 2) {
+          tables->pairUnit_[lead << 8 | trail] = kBadPair;
+          continue;
+        }
+        // Anything but one unit for exactly two bytes (a longer sequence, two units) won't fit.
+        if (answer.outcome != IconvProbe::Outcome::kConverted ||
+            answer.produced != sizeof(char16_t) || units[0] == kNoUnit || units[0] == kBadPair) {
+          return nullptr;
+        }
+        tables->pairUnit_[lead << 8 | trail] = units[0];
+      }
+    }
+  }
+
+  tables->unitBytes_.assign(0x10000, kNoBytes);
+  for (unsigned unit = 0; unit < 0x10000; ++unit) {
+    if (IsSurrogate(static_cast<char16_t>(unit))) continue;
+    const char16_t input = static_cast<char16_t>(unit);
+    const auto answer = encoder.Ask(&input, sizeof input, bytes, sizeof bytes);
+    if (answer.outcome == IconvProbe::Outcome::kInvalid) continue;
+    if (answer.outcome != IconvProbe::Outcome::kConverted) return nullptr;
+    if (answer.produced == 1) {
+      tables->unitBytes_[unit] = bytes[0];
+    } else if (answer.produced == 2 && tables->hasLeadBytes_ && bytes[0] >= 0x80 &&
+               (bytes[0] << 8 | bytes[1]) != kNoBytes) {
+      tables->unitBytes_[unit] = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+    } else {
+      return nullptr;
+    }
+  }
+  tables->asciiIsItself_ = true;
+  for (unsigned ascii = 0; ascii < 0x80; ++ascii) {
+    tables->asciiIsItself_ =
+        tables->asciiIsItself_ && tables->byteKind_[ascii] == ByteKind::kSingle &&
+        tables->singleUnit_[ascii] == ascii && tables->unitBytes_[ascii] == ascii;
+  }
+  return tables;
+}
+
+std::vector<std::uint8_t> CodePageTables::Encode(std::u16string_view text) const {
+  std::vector<std::uint8_t> bytes(hasLeadBytes_ ? text.size() * 2 : text.size());
+  std::uint8_t* out = bytes.data();
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+  while (in < end) {
+    if (asciiIsItself_ && *in < 0x80) {
+      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
+      in += ascii;
+      out += ascii;
+      continue;
+    }
+    // No character past U+FFFF is in these code pages: a pair, like a lone surrogate, becomes one
+    // "?"; but glibc drops the invisible tag characters U+E0000 to U+E007F altogether.
+    if (IsSurrogate(*in)) {
+      const bool isPair = IsHighSurrogate(*in) && in + 1 < end && IsLowSurrogate(in[1]);
+      const bool isTag = isPair && in[0] == 0xDB40 && in[1] <= 0xDC7F;
+      in += isPair ? 2 : 1;
+      if (!isTag) *out++ = kQuestionMark;
+      continue;
+    }
+    const std::uint16_t code = unitBytes_[*in++];
+    if (code == kNoBytes) {
+      *out++ = kQuestionMark;
+    } else if (code > 0xFF) {
+      out[0] = static_cast<std::uint8_t>(code >> 8);
+      out[1] = static_cast<std::uint8_t>(code);
+      out += 2;
+    } else {
+      *out++ = static_cast<std::uint8_t>(code);
+    }
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return bytes;
+}
+
+std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes) const {
+  std::u16string text(bytes.size(), u'\0');
+  char16_t* out = text.data();
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  for (const std::uint8_t* in = bytes.data(); in < end;) {
+    if (asciiIsItself_ && *in < 0x80) {
+      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
+      in += ascii;
+      out += ascii;
+      continue;
+    }
+    const ByteKind kind = byteKind_[*in];
+    if (kind == ByteKind::kSingle) {
+      *out++ = singleUnit_[*in++];
+      continue;
+    }
+    if (kind == ByteKind::kLead && in + 1 < end) {
+      const char16_t unit = pairUnit_[in[0] << 8 | in[1]];
+      if (unit != kNoUnit) {
+        *out++ = unit == kBadPair ? kReplacementCharacter : unit;
+        in += 2;
+        continue;
+      }
+    }
+    *out++ = kReplacementCharacter;
+    ++in;
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
+}
+
+}  // namespace platform

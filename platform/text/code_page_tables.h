@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_page.h"
+
+namespace platform {
+
+// Lookup tables for a code page whose every character is one byte, or a lead byte and a trail
+// byte, and stands for one UTF-16 unit. They are built once, on first use, by asking iconv about
+// every byte, every byte pair and every UTF-16 unit, so iconv stays the source of truth; they give
+// exactly what the iconv conversions give, only faster.
+class CodePageTables {
+ public:
+  // Nullptr for a code page that does not fit tables (UTF-8, GB18030, stateful or combining ones).
+  static const CodePageTables* For(const CodePage& page);
+
+  std::vector<std::uint8_t> Encode(std::u16string_view text) const;
+  std::u16string Decode(std::span<const std::uint8_t> bytes) const;
+
+ private:
+  enum class ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
+  static constexpr char16_t kNoUnit = 0xFFFF;
+  static constexpr char16_t kBadPair = 0xFFFE;  // a pair glibc rejects whole
+  static constexpr std::uint16_t kNoBytes = 0xFFFF;
+
+  static std::unique_ptr<CodePageTables> Build(const CodePage& page);
+
+  std::array<ByteKind, 256> byteKind_{};
+  std::array<char16_t, 256> singleUnit_{};
+  std::vector<char16_t> pairUnit_;  // by lead << 8 | trail; kNoUnit or kBadPair where undefined
+  std::vector<std::uint16_t> unitBytes_;  // by unit: a byte, or lead << 8 | trail; or kNoBytes
+  bool hasLeadBytes_ = false;
+  bool asciiIsItself_ = false;  // lets runs of ASCII take the fast copy
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "utf8_transcoder.h"
+
+#include <cstring>
+
+#include "ascii_runs.h"
+#include "utf16.h"
+
+namespace platform {
+namespace {
+
+// The length a lead byte announces, as glibc reads it: 0 for a byte that leads nothing. glibc still
+// knows the old five- and six-byte forms, so a cut-off one counts as cut off, though no complete
+// one is valid.
+constexpr int SequenceLength(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead < 0xE0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  if ((lead & 0xFC) == 0xF8) return 5;
+  if ((lead & 0xFE) == 0xFC) return 6;
+  return 0;
+}
+
+constexpr bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The exact UTF-8 length, so the output is allocated once and never touched beyond what is written.
+std::size_t Utf8Length(std::u16string_view text) {
+  std::size_t length = text.size();
+  std::size_t surrogates = 0;
+  for (const char16_t unit : text) {
+    length += static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
+    surrogates += static_cast<std::size_t>((unit & 0xF800) == 0xD800);
+  }
+  // A pair takes four bytes, not the six its two units were counted at.
+  for (std::size_t i = 0; surrogates > 1 && i + 1 < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+      length -= 2;
+      ++i;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
+  std::vector<std::uint8_t> bytes(Utf8Length(text));
+  std::uint8_t* out = bytes.data();
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+  while (in < end) {
+    if (*in < 0x80) {
+      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
+      in += ascii;
+      out += ascii;
+      continue;
+    }
+    // Stay here while the text is not ASCII, as in CJK text.
+    for (; in < end && *in >= 0x80; ++in) {
+      std::uint32_t codePoint = *in;
+      if (codePoint < 0x800) {
+        out[0] = static_cast<std::uint8_t>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<std::uint8_t>(0x80 | (codePoint & 0x3F));
+        out += 2;
+        continue;
+      }
+      if (IsSurrogate(static_cast<char16_t>(codePoint))) {
+        if (IsHighSurrogate(static_cast<char16_t>(codePoint)) && in + 1 < end &&
+            IsLowSurrogate(in[1])) {
+          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*++in - 0xDC00u);
+          out[0] = static_cast<std::uint8_t>(0xF0 | (codePoint >> 18));
+          out[1] = static_cast<std::uint8_t>(0x80 | ((codePoint >> 12) & 0x3F));
+          out[2] = static_cast<std::uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
+          out[3] = static_cast<std::uint8_t>(0x80 | (codePoint & 0x3F));
+          out += 4;
+          continue;
+        }
+        codePoint = kReplacementCharacter;
+      }
+      out[0] = static_cast<std::uint8_t>(0xE0 | (codePoint >> 12));
+      out[1] = static_cast<std::uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
+      out[2] = static_cast<std::uint8_t>(0x80 | (codePoint & 0x3F));
+      out += 3;
+    }
+  }
+  return bytes;
+}
+
+std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
+  std::u16string text(bytes.size(), u'\0');
+  char16_t* out = text.data();
+  const std::uint8_t* in = bytes.data();
+  const std::uint8_t* const end = in + bytes.size();
+  while (in < end) {
+    const std::uint8_t lead = *in;
+    if (lead < 0x80) {
+      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
+      in += ascii;
+      out += ascii;
+      continue;
+    }
+    // The common case of CJK text: a well-formed three-byte sequence outside the surrogates.
+    if ((lead & 0xF0) == 0xE0 && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
+      const std::uint32_t codePoint = (lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
+      if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
+        *out++ = static_cast<char16_t>(codePoint);
+        in += 3;
+        continue;
+      }
+    }
+    const int length = SequenceLength(lead);
+    if (length == 0) {
+      *out++ = kReplacementCharacter;
+      ++in;
+      continue;
+    }
+    const auto available = static_cast<std::size_t>(end - in);
+    int read = 1;
+    while (read < length && static_cast<std::size_t>(read) < available &&
+           IsContinuation(in[read])) {
+      ++read;
+    }
+    if (read < length) {
+      // Cut off by the end: one replacement for all that is left. Broken earlier: skip the lead.
+      *out++ = kReplacementCharacter;
+      in = static_cast<std::size_t>(read) == available ? end : in + 1;
+      continue;
+    }
+    std::uint32_t codePoint = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) codePoint = (codePoint << 6) | (in[i] & 0x3Fu);
+    const bool overlong = length > 2 && (codePoint >> (5 * length - 4)) == 0;
+    if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
+      *out++ = kReplacementCharacter;
+      ++in;
+      continue;
+    }
+    if (codePoint >= 0x10000) {
+      codePoint -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(codePoint);
+    }
+    in += length;
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text);
+
+// UTF-8 to UTF-16, reading exactly as glibc's decoder does: a byte that starts no valid sequence
+// becomes U+FFFD and reading goes on at the next byte; a sequence cut off by the end of the input
+// (every byte after its lead a continuation byte) becomes one U+FFFD.
+std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// The fast conversions (own UTF-8 transcoder, tables built from iconv) against the plain iconv
+// path with the same replacement rules: byte for byte, over every byte, every byte pair and every
+// UTF-16 unit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/text/code_page.h"
+#include "platform/text/code_page_conversion.h"
+#include "platform/text/code_page_tables.h"
+#include "platform/text/iconv_conversion.h"
+
+namespace {
+
+using platform::CodePage;
+
+// The code pages served by something other than iconv itself.
+std::vector<CodePage> FastCodePages() {
+  std::vector<CodePage> pages;
+  for (const auto& page : CodePage::Known()) {
+    if (page.IsUtf8() || platform::CodePageTables::For(page) != nullptr) pages.push_back(page);
+  }
+  return pages;
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const auto byte : bytes)
+    text += "0123456789ABCDEF"[byte >> 4], text += "0123456789ABCDEF"[byte & 15];
+  return text;
+}
+
+void ExpectSameDecoding(const CodePage& page, std::span<const std::uint8_t> bytes) {
+  ASSERT_EQ(platform::MultiByteToWideChar(page, bytes),
+            platform::IconvMultiByteToWideChar(page, bytes))
+      << page.IconvName() << " bytes " << Hex(bytes);
+}
+
+void ExpectSameEncoding(const CodePage& page, std::u16string_view text) {
+  ASSERT_EQ(platform::WideCharToMultiByte(page, text),
+            platform::IconvWideCharToMultiByte(page, text))
+      << page.IconvName() << " first unit " << std::hex << static_cast<unsigned>(text[0]);
+}
+
+TEST(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
+  std::vector<unsigned> numbers;
+  for (const auto& page : FastCodePages()) numbers.push_back(page.Number());
+  for (const unsigned expected : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u,
+                                  1256u, 1257u, 20866u, 28591u, 28605u, 65001u}) {
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), expected), numbers.end()) << expected;
+  }
+}
+
+TEST(FastPaths, DecodeEveryByteAndBytePairAsIconvDoes) {
+  for (const auto& page : FastCodePages()) {
+    for (unsigned first = 0; first < 256; ++first) {
+      const std::uint8_t one[] = {static_cast<std::uint8_t>(first)};
+      ExpectSameDecoding(page, one);
+      for (unsigned second = 0; second < 256; ++second) {
+        const std::uint8_t two[] = {static_cast<std::uint8_t>(first),
+                                    static_cast<std::uint8_t>(second)};
+        ExpectSameDecoding(page, two);
+      }
+    }
+  }
+}
+
+TEST(FastPaths, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
+  const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
+  for (unsigned lead = 0xC0; lead < 0x100; ++lead) {
+    for (unsigned second = 0; second < 256; ++second) {
+      for (unsigned third = 0; third < 256; ++third) {
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(lead),
+                                      static_cast<std::uint8_t>(second),
+                                      static_cast<std::uint8_t>(third), 'z'};
+        ExpectSameDecoding(utf8, std::span(bytes, 3));
+        ExpectSameDecoding(utf8, bytes);
+      }
+    }
+  }
+  for (unsigned lead = 0xF0; lead < 0xF8; ++lead) {
+    for (unsigned second = 0x80; second < 0xC0; ++second) {
+      for (unsigned third = 0x80; third < 0xC0; ++third) {
+        for (const unsigned fourth : {0x41u, 0x80u, 0xBFu, 0xC0u}) {
+          const std::uint8_t bytes[] = {
+              static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(second),
+              static_cast<std::uint8_t>(third), static_cast<std::uint8_t>(fourth)};
+          ExpectSameDecoding(utf8, bytes);
+        }
+      }
+    }
+  }
+}
+
+TEST(FastPaths, EncodeEveryUtf16UnitAsIconvDoes) {
+  for (const auto& page : FastCodePages()) {
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+      const char16_t alone[] = {static_cast<char16_t>(unit)};
+      ExpectSameEncoding(page, std::u16string_view(alone, 1));
+      const char16_t between[] = {static_cast<char16_t>(unit), u'a', static_cast<char16_t>(unit)};
+      ExpectSameEncoding(page, std::u16string_view(between, 3));
+    }
+  }
+}
+
+TEST(FastPaths, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
+  for (const auto& page : FastCodePages()) {
+    for (char32_t codePoint = 0x10000; codePoint <= 0x10FFFF; codePoint += 97) {
+      const char32_t offset = codePoint - 0x10000;
+      const char16_t pair[] = {static_cast<char16_t>(0xD800 + (offset >> 10)),
+                               static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+      ExpectSameEncoding(page, std::u16string_view(pair, 2));
+    }
+    for (const std::u16string text :
+         {u"\xD800\xD800\xDC00", u"\xDC00\xD800", u"x\xDBFF", u"\xDFFF\xDFFFy"}) {
+      ExpectSameEncoding(page, text);
+    }
+  }
+}
+
+TEST(FastPaths, LongMixedTextsMatchIconv) {
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) {
+    text += u"ASCII run of some length, then ";
+    text += static_cast<char16_t>(0x4E00 + i);
+    text += static_cast<char16_t>(0xA0 + i % 96);
+    if (i % 7 == 0) text += u"\U0001F600";
+    if (i % 11 == 0) text += u'\xD800';
+  }
+  for (const auto& page : FastCodePages()) {
+    const auto bytes = platform::IconvWideCharToMultiByte(page, text);
+    ExpectSameEncoding(page, text);
+    ExpectSameDecoding(page, bytes);
+  }
+}
+
+}  // namespace
