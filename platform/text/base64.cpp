@@ -67,15 +67,22 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
 }
 
 std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_view text) const {
-  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
-  std::uint8_t* out = bytes.data();
+  std::vector<std::uint8_t> bytes;
+  TBase64StreamDecoder decoder;
+  decoder.Decode(text, bytes);
+  decoder.Finish(bytes);
+  return bytes;
+}
+
+void TBase64StreamDecoder::Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + (text.size() + 3) / 4 * 3);
+  std::uint8_t* out = bytes.data() + start;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
-  std::uint32_t bits = 0;
-  int pending = 0;
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
-    if (pending == 0 && end - in >= 4) {
+    if (pending_ == 0 && end - in >= 4) {
       const std::uint32_t a = SextetOf(in[0]);
       const std::uint32_t b = SextetOf(in[1]);
       const std::uint32_t c = SextetOf(in[2]);
@@ -92,24 +99,28 @@ std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_vi
     }
     const std::uint8_t sextet = SextetOf(*in++);
     if (sextet == kNotInAlphabet) continue;
-    bits = bits << 6 | sextet;
-    if (++pending == 4) {
-      out[0] = static_cast<std::uint8_t>(bits >> 16);
-      out[1] = static_cast<std::uint8_t>(bits >> 8);
-      out[2] = static_cast<std::uint8_t>(bits);
+    bits_ = bits_ << 6 | sextet;
+    if (++pending_ == 4) {
+      out[0] = static_cast<std::uint8_t>(bits_ >> 16);
+      out[1] = static_cast<std::uint8_t>(bits_ >> 8);
+      out[2] = static_cast<std::uint8_t>(bits_);
       out += 3;
-      bits = 0;
-      pending = 0;
+      bits_ = 0;
+      pending_ = 0;
     }
   }
-  if (pending == 3) {
-    *out++ = static_cast<std::uint8_t>(bits >> 10);
-    *out++ = static_cast<std::uint8_t>(bits >> 2);
-  } else if (pending == 2) {
-    *out++ = static_cast<std::uint8_t>(bits >> 4);
-  }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-  return bytes;
+}
+
+void TBase64StreamDecoder::Finish(std::vector<std::uint8_t>& bytes) {
+  if (pending_ == 3) {
+    bytes.push_back(static_cast<std::uint8_t>(bits_ >> 10));
+    bytes.push_back(static_cast<std::uint8_t>(bits_ >> 2));
+  } else if (pending_ == 2) {
+    bytes.push_back(static_cast<std::uint8_t>(bits_ >> 4));
+  }
+  bits_ = 0;
+  pending_ = 0;
 }
 
 const TBase64Encoding& TNetEncoding::Base64() {

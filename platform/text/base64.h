@@ -23,6 +23,20 @@ class TBase64Encoding {
   std::vector<std::uint8_t> DecodeStringToBytes(std::u16string_view text) const;
 };
 
+// The lenient reading of a text that arrives in pieces: fed the pieces in order, it gives the bytes
+// DecodeStringToBytes gives for the whole text.
+class TBase64StreamDecoder {
+ public:
+  // Appends the bytes of every complete group of four alphabet characters read so far.
+  void Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes);
+  // Appends what the characters of a last, incomplete group give.
+  void Finish(std::vector<std::uint8_t>& bytes);
+
+ private:
+  std::uint32_t bits_ = 0;
+  int pending_ = 0;
+};
+
 class TNetEncoding {
  public:
   // The process's shared codec, created on first use.

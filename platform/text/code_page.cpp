@@ -98,6 +98,12 @@ bool IsPlainAscii(const std::string& normalizedName) {
 CodePage::CodePage(unsigned number, std::string iconvName)
     : number_(number), iconvName_(std::move(iconvName)) {}
 
+bool CodePage::CarriesStateBetweenCharacters() const {
+  const std::string name = Normalized(iconvName_);
+  return name.starts_with("ISO2022") || name.starts_with("TCVN") || name == "UTF7" ||
+         name == "HZ" || name == "CP1255" || name == "CP1258";
+}
+
 std::span<const CodePage> CodePage::Known() { return KnownList(); }
 
 std::optional<CodePage> CodePage::FromNumber(unsigned number) {

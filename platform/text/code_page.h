@@ -18,6 +18,10 @@ class CodePage {
   unsigned Number() const { return number_; }
   const std::string& IconvName() const { return iconvName_; }
   bool IsUtf8() const { return number_ == kUtf8; }
+  // True for the code pages whose conversions carry something from one character to the next: a
+  // shift state (ISO-2022, HZ, UTF-7) or a letter waiting for its combining marks (1255, 1258,
+  // TCVN). A text in them cannot be converted piece by piece.
+  bool CarriesStateBetweenCharacters() const;
 
   // The code pages known by number, in ascending order.
   static std::span<const CodePage> Known();

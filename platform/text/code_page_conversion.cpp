@@ -18,4 +18,13 @@ std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::ui
   return IconvMultiByteToWideChar(page, bytes);
 }
 
+std::u16string MultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
+                                          std::size_t& consumed) {
+  if (page.IsUtf8()) return Utf8ToUtf16(bytes, &consumed);
+  if (const CodePageTables* tables = CodePageTables::For(page)) {
+    return tables->Decode(bytes, &consumed);
+  }
+  return IconvMultiByteToWideChar(page, bytes, &consumed);
+}
+
 }  // namespace platform

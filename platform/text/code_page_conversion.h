@@ -19,4 +19,11 @@ std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16stri
 // U+FFFD and reading goes on at the next byte; a sequence cut off by the end becomes one U+FFFD.
 std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes);
 
+// The same for bytes that arrive in pieces: converts all but a sequence cut off by the end of
+// `bytes`, which belongs at the start of the next piece, and says in `consumed` how many bytes it
+// read. Pieces fed this way, the last by MultiByteToWideChar, give the text of the whole, for any
+// code page that does not carry state between characters.
+std::u16string MultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
+                                          std::size_t& consumed);
+
 }  // namespace platform

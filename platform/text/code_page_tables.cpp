@@ -18,10 +18,6 @@ constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF
 constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
 constexpr std::uint8_t kQuestionMark = '?';
 
-// glibc's decoders for these combine a letter with the marks that follow it, which a table of
-// single characters cannot do.
-bool Combines(const CodePage& page) { return page.Number() == 1255 || page.Number() == 1258; }
-
 // One iconv handle asked about one short input at a time, from its initial state each time.
 class IconvProbe {
  public:
@@ -65,7 +61,7 @@ class IconvProbe {
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<CodePageTables>> built;
-  if (page.Number() == 0 || page.IsUtf8() || Combines(page)) return nullptr;
+  if (page.Number() == 0 || page.IsUtf8() || page.CarriesStateBetweenCharacters()) return nullptr;
   const std::lock_guard lock(mutex);
   auto [entry, isNew] = built.try_emplace(page.IconvName());
   if (isNew) entry->second = Build(page);
@@ -178,10 +174,11 @@ std::vector<std::uint8_t> CodePageTables::Encode(std::u16string_view text) const
   return bytes;
 }
 
-std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes) const {
+std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,
+                                      std::size_t* consumed) const {
   std::u16string text(bytes.size(), u'\0');
   char16_t* out = text.data();
-  const std::uint8_t* const end = bytes.data() + bytes.size();
+  const std::uint8_t* end = bytes.data() + bytes.size();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
     if (asciiIsItself_ && *in < 0x80) {
       const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
@@ -194,6 +191,10 @@ std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes) const
       *out++ = singleUnit_[*in++];
       continue;
     }
+    if (kind == ByteKind::kLead && in + 1 == end && consumed != nullptr) {
+      end = in;
+      break;
+    }
     if (kind == ByteKind::kLead && in + 1 < end) {
       const char16_t unit = pairUnit_[in[0] << 8 | in[1]];
       if (unit != kNoUnit) {
@@ -205,6 +206,7 @@ std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes) const
     *out++ = kReplacementCharacter;
     ++in;
   }
+  if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }

@@ -22,7 +22,9 @@ class CodePageTables {
   static const CodePageTables* For(const CodePage& page);
 
   std::vector<std::uint8_t> Encode(std::u16string_view text) const;
-  std::u16string Decode(std::span<const std::uint8_t> bytes) const;
+  // With `consumed`, a lead byte at the very end is left for a later call, and `consumed` says
+  // how many bytes were read.
+  std::u16string Decode(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr) const;
 
  private:
   enum class ByteKind : std::uint8_t { kInvalid, kSingle, kLead };

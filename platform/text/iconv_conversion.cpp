@@ -128,7 +128,9 @@ std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u1
   return output.Take<std::vector<std::uint8_t>>();
 }
 
-std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes) {
+std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes,
+                                        std::size_t* consumed) {
+  if (consumed != nullptr) *consumed = bytes.size();
   if (bytes.empty()) return {};
   const Iconv converter(kUtf16, page.IconvName());
   OutputBuffer<char16_t> output(bytes.size());
@@ -150,6 +152,10 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
       continue;
     }
     const std::uint8_t* const stoppedAt = position;
+    if (error == EINVAL && consumed != nullptr) {
+      *consumed = static_cast<std::size_t>(stoppedAt - bytes.data());
+      break;
+    }
     output.Append(std::span(&kReplacementCharacter, 1));
     if (error == EINVAL) {
       position = end;

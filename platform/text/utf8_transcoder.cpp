@@ -85,11 +85,11 @@ std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
   return bytes;
 }
 
-std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
+std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed) {
   std::u16string text(bytes.size(), u'\0');
   char16_t* out = text.data();
   const std::uint8_t* in = bytes.data();
-  const std::uint8_t* const end = in + bytes.size();
+  const std::uint8_t* end = in + bytes.size();
   while (in < end) {
     const std::uint8_t lead = *in;
     if (lead < 0x80) {
@@ -119,6 +119,10 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
            IsContinuation(in[read])) {
       ++read;
     }
+    if (read < length && static_cast<std::size_t>(read) == available && consumed != nullptr) {
+      end = in;
+      break;
+    }
     if (read < length) {
       // Cut off by the end: one replacement for all that is left. Broken earlier: skip the lead.
       *out++ = kReplacementCharacter;
@@ -142,6 +146,7 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
     }
     in += length;
   }
+  if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }

@@ -14,6 +14,8 @@ std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16, reading exactly as glibc's decoder does: a byte that starts no valid sequence
 // becomes U+FFFD and reading goes on at the next byte; a sequence cut off by the end of the input
 // (every byte after its lead a continuation byte) becomes one U+FFFD.
-std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes);
+// With `consumed`, a sequence cut off by the end is left for a later call instead, and `consumed`
+// says how many bytes were read.
+std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr);
 
 }  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/text/base64.h"
+#include "platform/text/code_page.h"
+#include "platform/text/encoding.h"
+
+namespace scramble64 {
+
+// Receives output bytes as they are ready.
+using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+
+// EncodeText and DecodeText for texts that arrive in pieces of any size, in constant memory: the
+// output is byte for byte what the whole text at once gives. Input and output are bytes in
+// `textPage`, the character set of the text around the program (the locale's); `encoding` is the
+// code page of the encoded bytes, as for EncodeText. Neither page may carry state between
+// characters (CodePage::CarriesStateBetweenCharacters).
+class TextStreamEncoder {
+ public:
+  TextStreamEncoder(platform::CodePage textPage, platform::TEncoding encoding, ByteSink sink);
+
+  void Write(std::span<const std::uint8_t> input);
+  // Writes what is left, then CR LF unless the output is empty or already ends with it.
+  void Finish();
+
+ private:
+  // Every piece of text holds whole characters: the decoders never split a surrogate pair.
+  void EncodeUnits(const std::u16string& text, bool final);
+  void Emit(std::span<const std::uint8_t> scrambled);
+
+  platform::CodePage textPage_;
+  platform::TEncoding encoding_;
+  ByteSink sink_;
+  std::vector<std::uint8_t> cutOffInput_;
+  std::vector<std::uint8_t> partialLine_;  // scrambled bytes short of a whole 57-byte line
+  bool endsWithLineBreak_ = true;
+};
+
+class TextStreamDecoder {
+ public:
+  TextStreamDecoder(platform::CodePage textPage, platform::TEncoding encoding, ByteSink sink);
+
+  void Write(std::span<const std::uint8_t> input);
+  void Finish();
+
+ private:
+  void DecodeBytes(std::vector<std::uint8_t> bytes, bool final);
+
+  platform::CodePage textPage_;
+  platform::TEncoding encoding_;
+  ByteSink sink_;
+  std::vector<std::uint8_t> cutOffInput_;
+  platform::TBase64StreamDecoder base64_;
+  std::vector<std::uint8_t> cutOffDecoded_;
+};
+
+}  // namespace scramble64
