@@ -1,0 +1,75 @@
+#include "command_line.h"
+
+namespace cli {
+
+const char* const kUsage =
+    "Usage: scramble64-cli [OPTION]... encode|decode [FILE]...\n"
+    "Encode text as scrambled Base64 in 76-column CR LF lines, or decode such text.\n"
+    "The FILEs are read in order as one text; with no FILE, or when FILE is -, standard input.\n"
+    "Text is read and written in the locale's character set.\n"
+    "\n"
+    "  -c, --code-page=CP     code page of the encoded bytes, by number or name\n"
+    "                         (default: the locale's)\n"
+    "      --list-code-pages  list the code pages known by number, and exit\n"
+    "  -h, --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
+    "\n"
+    "Decoding is lenient: every character outside the Base64 alphabet is skipped.\n";
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine commandLine;
+  std::optional<CommandLine::Action> requested;
+  std::vector<std::string> operands;
+  const auto valueOf = [&](std::size_t& i, const std::string& option) {
+    if (i + 1 >= arguments.size()) throw UsageError("option " + Quoted(option) + " needs a value");
+    return arguments[++i];
+  };
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      operands.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      requested = CommandLine::Action::kHelp;
+    } else if (argument == "--version") {
+      requested = CommandLine::Action::kVersion;
+    } else if (argument == "--list-code-pages") {
+      requested = CommandLine::Action::kListCodePages;
+    } else if (argument == "--code-page" || argument == "-c") {
+      commandLine.codePage = valueOf(i, argument);
+    } else if (argument.starts_with("--code-page=")) {
+      commandLine.codePage = argument.substr(std::string("--code-page=").size());
+    } else if (argument.starts_with("-c")) {
+      commandLine.codePage = argument.substr(2);
+    } else {
+      throw UsageError("unrecognized option " + Quoted(argument));
+    }
+  }
+  if (requested) {
+    commandLine.action = *requested;
+    return commandLine;
+  }
+  if (operands.empty()) throw UsageError("missing command: encode or decode");
+  if (operands.front() == "encode") {
+    commandLine.action = CommandLine::Action::kEncode;
+  } else if (operands.front() == "decode") {
+    commandLine.action = CommandLine::Action::kDecode;
+  } else {
+    throw UsageError("unknown command " + Quoted(operands.front()) + ": use encode or decode");
+  }
+  commandLine.files.assign(operands.begin() + 1, operands.end());
+  if (commandLine.codePage && commandLine.codePage->empty()) {
+    throw UsageError("option '--code-page' needs a value");
+  }
+  return commandLine;
+}
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A command line that does not say what to do; the program answers with exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  enum class Action { kEncode, kDecode, kHelp, kVersion, kListCodePages };
+  Action action = Action::kHelp;
+  std::optional<std::string> codePage;
+  std::vector<std::string> files;  // "-" is standard input; none means standard input
+};
+
+// GNU style: options anywhere before "--", long ones with "=VALUE" or a separate value.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const kUsage;
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A failure to read or write, said in one line such as "notes.txt: No such file or directory".
+class IoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An input opened up front, so that a missing file stops the program before it writes anything.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& name);  // "-" is standard input
+  InputFile(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile();
+
+  // Fills `buffer` as far as one read goes; 0 at the end of the input.
+  std::size_t Read(std::span<std::uint8_t> buffer);
+
+ private:
+  std::string name_;
+  int descriptor_;
+};
+
+std::vector<InputFile> OpenInputs(const std::vector<std::string>& names);
+
+// Writes all of `bytes` to standard output or raises IoError ("write error: Broken pipe").
+void WriteToStandardOutput(std::span<const std::uint8_t> bytes);
+
+}  // namespace cli

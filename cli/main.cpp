@@ -1,0 +1,91 @@
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "codec/stream_codec.h"
+#include "command_line.h"
+#include "files.h"
+#include "platform/text/code_page.h"
+
+namespace {
+
+constexpr std::size_t kReadSize = 64 * 1024;
+
+platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
+  if (!name) return platform::GetACP();
+  const auto page = platform::CodePage::FromName(*name);
+  if (!page) throw cli::IoError("unknown code page '" + *name + "' (see --list-code-pages)");
+  return *page;
+}
+
+void RequireStreamable(const platform::CodePage& page, const char* role) {
+  if (page.CarriesStateBetweenCharacters()) {
+    throw cli::IoError(std::string(role) + " " + page.IconvName() +
+                       " carries state from one character to the next and cannot be streamed");
+  }
+}
+
+template <typename Stream>
+void Transform(const cli::CommandLine& commandLine) {
+  const platform::CodePage textPage = platform::GetACP();
+  const platform::CodePage codePage = ResolveCodePage(commandLine.codePage);
+  RequireStreamable(textPage, "the locale's character set");
+  RequireStreamable(codePage, "code page");
+  std::vector<cli::InputFile> inputs = cli::OpenInputs(commandLine.files);
+  Stream stream(textPage, platform::TEncoding(codePage), cli::WriteToStandardOutput);
+  std::vector<std::uint8_t> buffer(kReadSize);
+  for (auto& input : inputs) {
+    while (const std::size_t count = input.Read(buffer)) {
+      stream.Write(std::span(buffer).first(count));
+    }
+  }
+  stream.Finish();
+}
+
+void ListCodePages() {
+  for (const auto& page : platform::CodePage::Known()) {
+    std::printf("%5u  %s\n", page.Number(), page.IconvName().c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A closed pipe is reported as a write error, like any other, not left to kill the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    const cli::CommandLine commandLine =
+        cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+      case cli::CommandLine::Action::kHelp:
+        std::fputs(cli::kUsage, stdout);
+        break;
+      case cli::CommandLine::Action::kVersion:
+        std::printf("scramble64-cli %s\n", SCRAMBLE64_VERSION);
+        break;
+      case cli::CommandLine::Action::kListCodePages:
+        ListCodePages();
+        break;
+      case cli::CommandLine::Action::kEncode:
+        Transform<scramble64::TextStreamEncoder>(commandLine);
+        break;
+      case cli::CommandLine::Action::kDecode:
+        Transform<scramble64::TextStreamDecoder>(commandLine);
+        break;
+    }
+    if (std::fflush(stdout) != 0) throw cli::IoError("write error");
+    return 0;
+  } catch (const cli::UsageError& error) {
+    std::fprintf(stderr, "scramble64-cli: %s\nTry 'scramble64-cli --help' for more information.\n",
+                 error.what());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fputs("scramble64-cli: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "scramble64-cli: %s\n", error.what());
+  }
+  return 1;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The command-line tool as scripts use it: known answers, round trips, a large file in bounded
+# memory, and every error with its message and exit status.
+set -uo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+expect_output() {  # name, expected (printf format), command...
+  local name=$1 expected=$2
+  shift 2
+  local actual
+  actual=$("$@" | od -An -c)
+  [ "$actual" = "$(printf "$expected" | od -An -c)" ] || fail "$name: got $actual"
+}
+
+# Known answers: these pin the encoded form for good.
+expect_output "empty" "" sh -c "printf '' | '$cli' encode"
+expect_output "one byte" 'Yg==\r\n' sh -c "printf A | '$cli' encode"
+expect_output "UTF-8 text" 'Wz43NzR3g7/rDbwOFw==\r\n' sh -c "printf 'Hello, 世界' | '$cli' encode"
+expect_output "code page 936" 'zdPV3w==\r\n' sh -c "printf '中文' | '$cli' -c 936 encode"
+expect_output "code page by name" 'zdPV3w==\r\n' sh -c "printf '中文' | '$cli' encode --code-page=GBK"
+expect_output "invalid UTF-8" 'QrTk5g==\r\n' sh -c "printf 'a\377' | '$cli' encode"
+line='KysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysrKysr'
+expect_output "57 bytes" "$line\\r\\n" sh -c "printf %057d 0 | tr 0 x | '$cli' encode"
+expect_output "58 bytes" "$line\\r\\nKw==\\r\\n" sh -c "printf %058d 0 | tr 0 x | '$cli' encode"
+expect_output "lenient decode" 'Hello, 世界' sh -c "printf 'Wz43 NzR3\\ng7/r\\r\\nDbwOFw' | '$cli' decode"
+expect_output "decode 936" '中文' sh -c "printf 'zdPV3w==' | '$cli' decode -c 936"
+expect_output "files in order and -" 'Hello, 世界' sh -c "printf 'Wz43NzR3' > '$work/a'; printf 'g7/rDbwOFw==' | '$cli' decode '$work/a' -"
+
+# A large file round trip, in memory that does not grow with the input.
+yes 'Scramble 六十四 base64, café: the quick brown fox jumps over the lazy dog.' |
+  head -n 1000000 >"$work/large"
+size=$(stat -c %s "$work/large")
+[ "$size" -ge $((64 * 1024 * 1024)) ] || fail "the large input is only $size bytes"
+/usr/bin/time -f '%M' -o "$work/encode.kib" "$cli" encode "$work/large" >"$work/large.enc" ||
+  fail "encode of the large file"
+/usr/bin/time -f '%M' -o "$work/decode.kib" "$cli" decode "$work/large.enc" >"$work/large.dec" ||
+  fail "decode of the large file"
+cmp -s "$work/large" "$work/large.dec" || fail "the large file did not come back whole"
+for step in encode decode; do
+  peak=$(tail -n 1 "$work/$step.kib")
+  echo "$step of $size bytes: peak resident memory $peak KiB"
+  [ "$peak" -lt 16384 ] || fail "$step used $peak KiB, not under 16 MiB"
+done
+
+expect_error() {  # name, status, message pattern, command...
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local actual=$?
+  [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, not $status"
+  grep -q -- "$pattern" "$work/err" || fail "$name: message '$(cat "$work/err")'"
+  [ "$(wc -l <"$work/err")" -ge 1 ] || fail "$name: no message"
+}
+expect_error "missing file" 1 "^scramble64-cli: $work/missing: No such file or directory$" \
+  "$cli" encode "$work/missing"
+[ -s "$work/out" ] && fail "missing file: wrote output before failing"
+expect_error "missing file among others" 1 "No such file" "$cli" encode "$work/large" "$work/missing"
+[ -s "$work/out" ] && fail "missing second file: wrote output before failing"
+expect_error "directory" 1 "^scramble64-cli: $work: Is a directory$" "$cli" decode "$work"
+expect_error "full disk" 1 "^scramble64-cli: write error: No space left on device$" \
+  sh -c "'$cli' encode '$work/large' >/dev/full"
+expect_error "unknown code page" 1 "^scramble64-cli: unknown code page 'nope'" \
+  "$cli" -c nope encode /dev/null
+expect_error "stateful code page" 1 "cannot be streamed" "$cli" -c 50220 encode /dev/null
+expect_error "no command" 2 "missing command" "$cli"
+expect_error "unknown command" 2 "unknown command 'scramble'" "$cli" scramble
+expect_error "unknown option" 2 "unrecognized option '--fast'" "$cli" --fast encode
+expect_error "option without value" 2 "needs a value" "$cli" encode -c
+
+# A reader that goes away: the tool says so and fails, it does not claim success.
+"$cli" encode "$work/large" 2>"$work/err" | head -c 10 >/dev/null
+status=${PIPESTATUS[0]}
+[ "$status" -eq 1 ] || fail "closed pipe: exit status $status"
+grep -q "^scramble64-cli: write error: Broken pipe$" "$work/err" || fail "closed pipe: $(cat "$work/err")"
+
+"$cli" --help | grep -q "^Usage: scramble64-cli" || fail "--help"
+[ "$("$cli" --version)" = "scramble64-cli 1.0.0.0" ] || fail "--version"
+"$cli" --list-code-pages | grep -q "^  936  CP936$" || fail "--list-code-pages"
+
+[ "$failures" -eq 0 ] && echo "command line: all checks passed"
+exit $((failures > 0))
