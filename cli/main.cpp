@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = 16 * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   if (!name) return platform::GetACP();
