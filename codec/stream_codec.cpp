@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/utf8_transcoder.h"
 #include "scramble.h"
 
 namespace scramble64 {
@@ -12,17 +13,23 @@ namespace {
 // breaks the whole input would get.
 constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kCharsPerLine / 4 * 3;
 
+// `input` after what was cut off at the end of the previous piece.
+std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
+                                         std::span<const std::uint8_t> input,
+                                         std::vector<std::uint8_t>& joined) {
+  if (cutOff.empty()) return input;
+  joined = std::move(cutOff);
+  cutOff.clear();
+  joined.insert(joined.end(), input.begin(), input.end());
+  return joined;
+}
+
 // The text of `input`, after what was cut off at the end of the previous piece; what is cut off
 // at the end of this one is kept for the next, unless this is the last piece.
 std::u16string ReadText(const platform::CodePage& page, std::vector<std::uint8_t>& cutOff,
                         std::span<const std::uint8_t> input, bool final) {
   std::vector<std::uint8_t> joined;
-  if (!cutOff.empty()) {
-    joined = std::move(cutOff);
-    joined.insert(joined.end(), input.begin(), input.end());
-    input = joined;
-  }
-  cutOff.clear();
+  input = JoinCutOff(cutOff, input, joined);
   if (final) return platform::MultiByteToWideChar(page, input);
   std::size_t consumed = 0;
   std::u16string text = platform::MultiByteToWideCharPartial(page, input, consumed);
@@ -30,18 +37,40 @@ std::u16string ReadText(const platform::CodePage& page, std::vector<std::uint8_t
   return text;
 }
 
+bool IsUtf8Throughout(const platform::CodePage& textPage, const platform::TEncoding& encoding) {
+  return textPage.IsUtf8() && encoding.GetCodePage().IsUtf8();
+}
+
 }  // namespace
 
 TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEncoding encoding,
                                      ByteSink sink)
-    : textPage_(std::move(textPage)), encoding_(std::move(encoding)), sink_(std::move(sink)) {}
+    : textPage_(std::move(textPage)),
+      encoding_(std::move(encoding)),
+      sink_(std::move(sink)),
+      utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
-  EncodeUnits(ReadText(textPage_, cutOffInput_, input, false), false);
+  if (!utf8Throughout_) {
+    AddText(ReadText(textPage_, cutOffInput_, input, false));
+    return;
+  }
+  // UTF-8 in and UTF-8 out: valid text would go to UTF-16 and come back the same, so it is
+  // taken as it is; the rest, from the first invalid or cut-off sequence, goes the long way.
+  std::vector<std::uint8_t> joined;
+  input = JoinCutOff(cutOffInput_, input, joined);
+  const std::size_t valid = platform::ValidUtf8Prefix(input);
+  std::vector<std::uint8_t> bytes(input.begin(),
+                                  input.begin() + static_cast<std::ptrdiff_t>(valid));
+  ScrambleBytes(bytes);
+  AddScrambled(bytes);
+  if (valid < input.size()) AddText(ReadText(textPage_, cutOffInput_, input.subspan(valid), false));
 }
 
 void TextStreamEncoder::Finish() {
-  EncodeUnits(ReadText(textPage_, cutOffInput_, {}, true), true);
+  std::vector<std::uint8_t> bytes = encoding_.GetBytes(ReadText(textPage_, cutOffInput_, {}, true));
+  ScrambleBytes(bytes);
+  partialLine_.insert(partialLine_.end(), bytes.begin(), bytes.end());
   Emit(partialLine_);
   partialLine_.clear();
   if (!endsWithLineBreak_) {
@@ -51,13 +80,13 @@ void TextStreamEncoder::Finish() {
   }
 }
 
-void TextStreamEncoder::EncodeUnits(const std::u16string& text, bool final) {
+void TextStreamEncoder::AddText(const std::u16string& text) {
   std::vector<std::uint8_t> bytes = encoding_.GetBytes(text);
   ScrambleBytes(bytes);
-  if (final) {
-    partialLine_.insert(partialLine_.end(), bytes.begin(), bytes.end());
-    return;
-  }
+  AddScrambled(bytes);
+}
+
+void TextStreamEncoder::AddScrambled(std::span<const std::uint8_t> bytes) {
   if (partialLine_.size() + bytes.size() < kBytesPerLine) {
     partialLine_.insert(partialLine_.end(), bytes.begin(), bytes.end());
     return;
@@ -68,7 +97,7 @@ void TextStreamEncoder::EncodeUnits(const std::u16string& text, bool final) {
                       bytes.begin() + static_cast<std::ptrdiff_t>(used));
   Emit(partialLine_);
   const std::size_t wholeLines = (bytes.size() - used) / kBytesPerLine * kBytesPerLine;
-  Emit(std::span(bytes).subspan(used, wholeLines));
+  Emit(bytes.subspan(used, wholeLines));
   used += wholeLines;
   partialLine_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
 }
@@ -76,19 +105,34 @@ void TextStreamEncoder::EncodeUnits(const std::u16string& text, bool final) {
 // Encodes whole lines, or at the end what is left.
 void TextStreamEncoder::Emit(std::span<const std::uint8_t> scrambled) {
   if (scrambled.empty()) return;
-  const std::u16string encoded = platform::TNetEncoding::Base64().EncodeBytesToString(scrambled);
-  endsWithLineBreak_ = encoded.ends_with(u"\r\n");
-  const std::vector<std::uint8_t> output = platform::WideCharToMultiByte(textPage_, encoded);
-  sink_(output);
+  const auto& base64 = platform::TNetEncoding::Base64();
+  if (textPage_.IsUtf8()) {
+    const std::vector<std::uint8_t> output = base64.EncodeBytesToAscii(scrambled);
+    endsWithLineBreak_ = output.back() == '\n';
+    sink_(output);
+    return;
+  }
+  const std::u16string encoded = base64.EncodeBytesToString(scrambled);
+  endsWithLineBreak_ = encoded.back() == u'\n';
+  sink_(platform::WideCharToMultiByte(textPage_, encoded));
 }
 
 TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEncoding encoding,
                                      ByteSink sink)
-    : textPage_(std::move(textPage)), encoding_(std::move(encoding)), sink_(std::move(sink)) {}
+    : textPage_(std::move(textPage)),
+      encoding_(std::move(encoding)),
+      sink_(std::move(sink)),
+      utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
   std::vector<std::uint8_t> bytes;
-  base64_.Decode(ReadText(textPage_, cutOffInput_, input, false), bytes);
+  if (utf8Throughout_) {
+    // Every byte of a character outside ASCII is above 0x7F in UTF-8, so none of them can be
+    // taken for an alphabet character: the Base64 reader may read the bytes as they are.
+    base64_.Decode(input, bytes);
+  } else {
+    base64_.Decode(ReadText(textPage_, cutOffInput_, input, false), bytes);
+  }
   DecodeBytes(std::move(bytes), false);
 }
 
@@ -101,7 +145,16 @@ void TextStreamDecoder::Finish() {
 
 void TextStreamDecoder::DecodeBytes(std::vector<std::uint8_t> bytes, bool final) {
   ScrambleBytes(bytes);
-  const std::u16string text = ReadText(encoding_.GetCodePage(), cutOffDecoded_, bytes, final);
+  std::span<const std::uint8_t> rest = bytes;
+  std::vector<std::uint8_t> joined;
+  if (utf8Throughout_) {
+    rest = JoinCutOff(cutOffDecoded_, rest, joined);
+    const std::size_t valid = platform::ValidUtf8Prefix(rest);
+    if (valid > 0) sink_(rest.first(valid));
+    rest = rest.subspan(valid);
+    if (rest.empty() && !final) return;
+  }
+  const std::u16string text = ReadText(encoding_.GetCodePage(), cutOffDecoded_, rest, final);
   const std::vector<std::uint8_t> output = platform::WideCharToMultiByte(textPage_, text);
   if (!output.empty()) sink_(output);
 }

@@ -30,7 +30,8 @@ class TextStreamEncoder {
 
  private:
   // Every piece of text holds whole characters: the decoders never split a surrogate pair.
-  void EncodeUnits(const std::u16string& text, bool final);
+  void AddText(const std::u16string& text);
+  void AddScrambled(std::span<const std::uint8_t> bytes);
   void Emit(std::span<const std::uint8_t> scrambled);
 
   platform::CodePage textPage_;
@@ -39,6 +40,7 @@ class TextStreamEncoder {
   std::vector<std::uint8_t> cutOffInput_;
   std::vector<std::uint8_t> partialLine_;  // scrambled bytes short of a whole 57-byte line
   bool endsWithLineBreak_ = true;
+  bool utf8Throughout_;
 };
 
 class TextStreamDecoder {
@@ -57,6 +59,7 @@ class TextStreamDecoder {
   std::vector<std::uint8_t> cutOffInput_;
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> cutOffDecoded_;
+  bool utf8Throughout_;
 };
 
 }  // namespace scramble64

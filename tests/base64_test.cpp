@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "test_support.h"
 
@@ -54,7 +56,10 @@ TEST(Base64Encode, KnownAnswers) {
 
 TEST(Base64Encode, LinesHold76CharactersAndEndWithCrLfOnlyAfterAFullLastLine) {
   for (std::size_t count = 0; count <= 400; ++count) {
-    const std::u16string text = Codec().EncodeBytesToString(PseudoRandomBytes(count, count));
+    const auto bytes = PseudoRandomBytes(count, count);
+    const std::u16string text = Codec().EncodeBytesToString(bytes);
+    EXPECT_EQ(Codec().EncodeBytesToAscii(bytes),
+              std::vector<std::uint8_t>(text.begin(), text.end()));
     std::size_t lineStart = 0;
     std::size_t separator = 0;
     while ((separator = text.find(u"\r\n", lineStart)) != std::u16string::npos) {
@@ -92,6 +97,19 @@ TEST(Base64Decode, ReadsLeniently) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Codec().DecodeStringToBytes(c.text), c.expected);
+  }
+  // Read as bytes of UTF-8, whose bytes outside ASCII are all skipped alike.
+  for (const auto& [text, expected] :
+       std::initializer_list<std::pair<std::string, std::string>>{{"Zm9v\r\nYmFy", "foobar"},
+                                                                  {"Zm9v\xE4\xB8\xADYm\xFF"
+                                                                   "Fy",
+                                                                   "foobar"},
+                                                                  {"QQ==QQ", "A\x04\x10"}}) {
+    std::vector<std::uint8_t> bytes;
+    platform::TBase64StreamDecoder decoder;
+    decoder.Decode(Bytes(text), bytes);
+    decoder.Finish(bytes);
+    EXPECT_EQ(bytes, Bytes(expected)) << text;
   }
 }
 

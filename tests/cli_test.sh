@@ -3,6 +3,8 @@
 # memory, and every error with its message and exit status.
 set -uo pipefail
 cli=$1
+# Peak memory bound in KiB; "none" where a sanitizer's own bookkeeping makes it meaningless.
+memory_limit=${2:-16384}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
@@ -44,7 +46,8 @@ cmp -s "$work/large" "$work/large.dec" || fail "the large file did not come back
 for step in encode decode; do
   peak=$(tail -n 1 "$work/$step.kib")
   echo "$step of $size bytes: peak resident memory $peak KiB"
-  [ "$peak" -lt 16384 ] || fail "$step used $peak KiB, not under 16 MiB"
+  [ "$memory_limit" = none ] || [ "$peak" -lt "$memory_limit" ] ||
+    fail "$step used $peak KiB, not under $memory_limit KiB"
 done
 
 expect_error() {  # name, status, message pattern, command...

@@ -10,4 +10,7 @@ namespace platform {
 std::size_t NarrowAsciiRun(const char16_t* in, std::size_t count, std::uint8_t* out);
 std::size_t WidenAsciiRun(const std::uint8_t* in, std::size_t count, char16_t* out);
 
+// The length of the ASCII run at the start of the input, under the same terms.
+std::size_t AsciiRunLength(const std::uint8_t* in, std::size_t count);
+
 }  // namespace platform

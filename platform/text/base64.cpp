@@ -22,35 +22,39 @@ constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
   return table;
 }();
 
-// The two characters for every 12 bits, so a group of three bytes takes two lookups.
-constexpr std::array<std::array<char16_t, 2>, 4096> kPairOf = [] {
-  std::array<std::array<char16_t, 2>, 4096> table{};
-  for (std::size_t i = 0; i < table.size(); ++i)
-    table[i] = {kAlphabet[i >> 6], kAlphabet[i & 0x3F]};
+// The two characters for every 12 bits, so a group of three bytes takes two lookups. Characters
+// are UTF-16 units for texts, or bytes for ASCII output.
+template <typename Char>
+constexpr std::array<std::array<Char, 2>, 4096> kPairOf = [] {
+  std::array<std::array<Char, 2>, 4096> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = {static_cast<Char>(kAlphabet[i >> 6]), static_cast<Char>(kAlphabet[i & 0x3F])};
+  }
   return table;
 }();
 
-inline char16_t* WriteGroup(const std::uint8_t* in, char16_t* out) {
+template <typename Char>
+Char* WriteGroup(const std::uint8_t* in, Char* out) {
   const std::uint32_t bits = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-  std::memcpy(out, kPairOf[bits >> 12].data(), 2 * sizeof(char16_t));
-  std::memcpy(out + 2, kPairOf[bits & 0xFFF].data(), 2 * sizeof(char16_t));
+  std::memcpy(out, kPairOf<Char>[bits >> 12].data(), 2 * sizeof(Char));
+  std::memcpy(out + 2, kPairOf<Char>[bits & 0xFFF].data(), 2 * sizeof(Char));
   return out + 4;
 }
 
-inline std::uint8_t SextetOf(char16_t c) { return c < 256 ? kSextetOf[c] : kNotInAlphabet; }
+std::size_t EncodedLength(std::size_t byteCount) {
+  const std::size_t groups = byteCount / 3;
+  return groups * 4 + (byteCount % 3 != 0 ? 4 : 0) + groups / kGroupsPerLine * 2;
+}
 
-}  // namespace
-
-std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t> bytes) const {
+template <typename Char>
+void Encode(std::span<const std::uint8_t> bytes, Char* out) {
   const std::size_t groups = bytes.size() / 3;
   const std::size_t remainder = bytes.size() % 3;
-  std::u16string text(groups * 4 + (remainder != 0 ? 4 : 0) + groups / kGroupsPerLine * 2, u'\0');
-  char16_t* out = text.data();
   const std::uint8_t* in = bytes.data();
   for (std::size_t line = 0; line < groups / kGroupsPerLine; ++line) {
     for (std::size_t group = 0; group < kGroupsPerLine; ++group, in += 3) out = WriteGroup(in, out);
-    *out++ = u'\r';
-    *out++ = u'\n';
+    *out++ = '\r';
+    *out++ = '\n';
   }
   for (std::size_t group = 0; group < groups % kGroupsPerLine; ++group, in += 3) {
     out = WriteGroup(in, out);
@@ -58,11 +62,28 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
   if (remainder != 0) {
     const std::uint32_t bits =
         std::uint32_t{in[0]} << 16 | (remainder == 2 ? std::uint32_t{in[1]} << 8 : 0);
-    *out++ = kAlphabet[bits >> 18];
-    *out++ = kAlphabet[(bits >> 12) & 0x3F];
-    *out++ = remainder == 2 ? kAlphabet[(bits >> 6) & 0x3F] : kPadding;
-    *out++ = kPadding;
+    *out++ = static_cast<Char>(kAlphabet[bits >> 18]);
+    *out++ = static_cast<Char>(kAlphabet[(bits >> 12) & 0x3F]);
+    *out++ = static_cast<Char>(remainder == 2 ? kAlphabet[(bits >> 6) & 0x3F] : kPadding);
+    *out++ = static_cast<Char>(kPadding);
   }
+}
+
+inline std::uint8_t SextetOf(char16_t c) { return c < 256 ? kSextetOf[c] : kNotInAlphabet; }
+inline std::uint8_t SextetOf(std::uint8_t c) { return kSextetOf[c]; }
+
+}  // namespace
+
+std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t> bytes) const {
+  std::u16string text(EncodedLength(bytes.size()), u'\0');
+  Encode(bytes, text.data());
+  return text;
+}
+
+std::vector<std::uint8_t> TBase64Encoding::EncodeBytesToAscii(
+    std::span<const std::uint8_t> bytes) const {
+  std::vector<std::uint8_t> text(EncodedLength(bytes.size()));
+  Encode(bytes, text.data());
   return text;
 }
 
@@ -75,11 +96,21 @@ std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_vi
 }
 
 void TBase64StreamDecoder::Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes) {
+  DecodeCharacters(text.data(), text.size(), bytes);
+}
+
+void TBase64StreamDecoder::Decode(std::span<const std::uint8_t> text,
+                                  std::vector<std::uint8_t>& bytes) {
+  DecodeCharacters(text.data(), text.size(), bytes);
+}
+
+template <typename Char>
+void TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
+                                            std::vector<std::uint8_t>& bytes) {
   const std::size_t start = bytes.size();
-  bytes.resize(start + (text.size() + 3) / 4 * 3);
+  bytes.resize(start + (size + 3) / 4 * 3);
   std::uint8_t* out = bytes.data() + start;
-  const char16_t* in = text.data();
-  const char16_t* const end = in + text.size();
+  const Char* const end = in + size;
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
     if (pending_ == 0 && end - in >= 4) {

@@ -17,6 +17,8 @@ class TBase64Encoding {
   // Every 19th complete four-character group is followed by CR LF, the input's last one included;
   // a padded final group never is.
   std::u16string EncodeBytesToString(std::span<const std::uint8_t> bytes) const;
+  // The same text as ASCII bytes, for output that is bytes anyway.
+  std::vector<std::uint8_t> EncodeBytesToAscii(std::span<const std::uint8_t> bytes) const;
 
   // Never fails: every character outside the alphabet ("=" included) is skipped, and leftover bits
   // that do not fill a byte at the end are dropped.
@@ -29,10 +31,17 @@ class TBase64StreamDecoder {
  public:
   // Appends the bytes of every complete group of four alphabet characters read so far.
   void Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes);
+  // The same for a text given as bytes in an ASCII-compatible character set whose other
+  // characters are all bytes above 0x7F (UTF-8, the single-byte code pages): those never belong
+  // to the alphabet, so the bytes need not become a text first.
+  void Decode(std::span<const std::uint8_t> text, std::vector<std::uint8_t>& bytes);
   // Appends what the characters of a last, incomplete group give.
   void Finish(std::vector<std::uint8_t>& bytes);
 
  private:
+  template <typename Char>
+  void DecodeCharacters(const Char* in, std::size_t size, std::vector<std::uint8_t>& bytes);
+
   std::uint32_t bits_ = 0;
   int pending_ = 0;
 };

@@ -22,6 +22,43 @@ constexpr int SequenceLength(std::uint8_t lead) {
 
 constexpr bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
+// What glibc makes of the sequence at `in`, whose lead byte is not ASCII.
+struct Sequence {
+  enum class Kind { kValid, kInvalid, kCutOff };
+  Kind kind;
+  int length;  // bytes, for a valid sequence
+  std::uint32_t codePoint;
+};
+
+inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
+  const std::uint8_t lead = *in;
+  // The common case of CJK text first: a well-formed three-byte sequence outside the surrogates.
+  if ((lead & 0xF0) == 0xE0 && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
+    const std::uint32_t codePoint = (lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
+    if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
+      return {Sequence::Kind::kValid, 3, codePoint};
+    }
+  }
+  const int length = SequenceLength(lead);
+  if (length == 0) return {Sequence::Kind::kInvalid, 0, 0};
+  const auto available = static_cast<std::size_t>(end - in);
+  int read = 1;
+  while (read < length && static_cast<std::size_t>(read) < available && IsContinuation(in[read])) {
+    ++read;
+  }
+  if (read < length) {
+    const bool cutOff = static_cast<std::size_t>(read) == available;
+    return {cutOff ? Sequence::Kind::kCutOff : Sequence::Kind::kInvalid, 0, 0};
+  }
+  std::uint32_t codePoint = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) codePoint = (codePoint << 6) | (in[i] & 0x3Fu);
+  const bool overlong = length > 2 && (codePoint >> (5 * length - 4)) == 0;
+  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
+    return {Sequence::Kind::kInvalid, 0, 0};
+  }
+  return {Sequence::Kind::kValid, length, codePoint};
+}
+
 // The exact UTF-8 length, so the output is allocated once and never touched beyond what is written.
 std::size_t Utf8Length(std::u16string_view text) {
   std::size_t length = text.size();
@@ -98,45 +135,18 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
       out += ascii;
       continue;
     }
-    // The common case of CJK text: a well-formed three-byte sequence outside the surrogates.
-    if ((lead & 0xF0) == 0xE0 && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
-      const std::uint32_t codePoint = (lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
-      if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
-        *out++ = static_cast<char16_t>(codePoint);
-        in += 3;
-        continue;
-      }
-    }
-    const int length = SequenceLength(lead);
-    if (length == 0) {
-      *out++ = kReplacementCharacter;
-      ++in;
-      continue;
-    }
-    const auto available = static_cast<std::size_t>(end - in);
-    int read = 1;
-    while (read < length && static_cast<std::size_t>(read) < available &&
-           IsContinuation(in[read])) {
-      ++read;
-    }
-    if (read < length && static_cast<std::size_t>(read) == available && consumed != nullptr) {
+    const Sequence sequence = ReadSequence(in, end);
+    if (sequence.kind == Sequence::Kind::kCutOff && consumed != nullptr) {
       end = in;
       break;
     }
-    if (read < length) {
-      // Cut off by the end: one replacement for all that is left. Broken earlier: skip the lead.
+    if (sequence.kind != Sequence::Kind::kValid) {
+      // A sequence cut off by the end: one replacement for all that is left. Else skip the lead.
       *out++ = kReplacementCharacter;
-      in = static_cast<std::size_t>(read) == available ? end : in + 1;
+      in = sequence.kind == Sequence::Kind::kCutOff ? end : in + 1;
       continue;
     }
-    std::uint32_t codePoint = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) codePoint = (codePoint << 6) | (in[i] & 0x3Fu);
-    const bool overlong = length > 2 && (codePoint >> (5 * length - 4)) == 0;
-    if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
-      *out++ = kReplacementCharacter;
-      ++in;
-      continue;
-    }
+    std::uint32_t codePoint = sequence.codePoint;
     if (codePoint >= 0x10000) {
       codePoint -= 0x10000;
       *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
@@ -144,11 +154,26 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
     } else {
       *out++ = static_cast<char16_t>(codePoint);
     }
-    in += length;
+    in += sequence.length;
   }
   if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
+}
+
+std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* in = bytes.data();
+  const std::uint8_t* const end = in + bytes.size();
+  while (in < end) {
+    if (*in < 0x80) {
+      in += AsciiRunLength(in, static_cast<std::size_t>(end - in));
+      continue;
+    }
+    const Sequence sequence = ReadSequence(in, end);
+    if (sequence.kind != Sequence::Kind::kValid) break;
+    in += sequence.length;
+  }
+  return static_cast<std::size_t>(in - bytes.data());
 }
 
 }  // namespace platform

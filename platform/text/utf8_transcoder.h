@@ -18,4 +18,8 @@ std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text);
 // says how many bytes were read.
 std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr);
 
+// The length of the longest start of `bytes` made of whole, valid sequences: the part that
+// Utf8ToUtf16 and Utf16ToUtf8 give back unchanged.
+std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes);
+
 }  // namespace platform
