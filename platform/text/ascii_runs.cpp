@@ -38,16 +38,4 @@ std::size_t WidenAsciiRun(const std::uint8_t* in, std::size_t count, char16_t* o
   return done;
 }
 
-std::size_t AsciiRunLength(const std::uint8_t* in, std::size_t count) {
-  std::size_t done = 0;
-#if defined(__SSE2__)
-  for (; done + 16 <= count; done += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
-    if (_mm_movemask_epi8(bytes) != 0) break;
-  }
-#endif
-  while (done < count && in[done] < 0x80) ++done;
-  return done;
-}
-
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -10,7 +11,13 @@ namespace platform {
 std::size_t NarrowAsciiRun(const char16_t* in, std::size_t count, std::uint8_t* out);
 std::size_t WidenAsciiRun(const std::uint8_t* in, std::size_t count, char16_t* out);
 
-// The length of the ASCII run at the start of the input, under the same terms.
-std::size_t AsciiRunLength(const std::uint8_t* in, std::size_t count);
+// Whether the 16 bytes at `in` are all ASCII.
+inline bool IsAsciiBlock(const std::uint8_t* in) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, in, sizeof low);
+  std::memcpy(&high, in + sizeof low, sizeof high);
+  return ((low | high) & 0x8080808080808080u) == 0;
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -72,6 +73,41 @@ void Encode(std::span<const std::uint8_t> bytes, Char* out) {
 inline std::uint8_t SextetOf(char16_t c) { return c < 256 ? kSextetOf[c] : kNotInAlphabet; }
 inline std::uint8_t SextetOf(std::uint8_t c) { return kSextetOf[c]; }
 
+// The 12 bits of every two characters given as bytes, first byte low; kBadPair where either is
+// outside the alphabet. Built on first use: 128 KiB.
+constexpr std::uint16_t kBadPair = 0xFFFF;
+const std::vector<std::uint16_t>& PairValues() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> values(0x10000, kBadPair);
+    for (const char16_t first : kAlphabet) {
+      for (const char16_t second : kAlphabet) {
+        values[first | second << 8] =
+            static_cast<std::uint16_t>(kSextetOf[first] << 6 | kSextetOf[second]);
+      }
+    }
+    return values;
+  }();
+  return table;
+}
+
+// The 24 bits of four alphabet characters, or false where one is not in the alphabet.
+inline bool ReadGroup(const char16_t* in, std::uint32_t& group) {
+  const std::uint32_t a = SextetOf(in[0]);
+  const std::uint32_t b = SextetOf(in[1]);
+  const std::uint32_t c = SextetOf(in[2]);
+  const std::uint32_t d = SextetOf(in[3]);
+  group = a << 18 | b << 12 | c << 6 | d;
+  return ((a | b | c | d) & kNotInAlphabet) == 0;
+}
+
+inline bool ReadGroup(const std::uint8_t* in, std::uint32_t& group) {
+  static const std::uint16_t* const pairs = PairValues().data();
+  const std::uint32_t high = pairs[in[0] | in[1] << 8];
+  const std::uint32_t low = pairs[in[2] | in[3] << 8];
+  group = high << 12 | low;
+  return ((high | low) & 0xF000) == 0;
+}
+
 }  // namespace
 
 std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t> bytes) const {
@@ -114,12 +150,8 @@ void TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
     if (pending_ == 0 && end - in >= 4) {
-      const std::uint32_t a = SextetOf(in[0]);
-      const std::uint32_t b = SextetOf(in[1]);
-      const std::uint32_t c = SextetOf(in[2]);
-      const std::uint32_t d = SextetOf(in[3]);
-      if (((a | b | c | d) & kNotInAlphabet) == 0) {
-        const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+      std::uint32_t group = 0;
+      if (ReadGroup(in, group)) {
         out[0] = static_cast<std::uint8_t>(group >> 16);
         out[1] = static_cast<std::uint8_t>(group >> 8);
         out[2] = static_cast<std::uint8_t>(group);

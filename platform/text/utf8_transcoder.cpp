@@ -164,14 +164,25 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
 std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* const end = in + bytes.size();
+  constexpr std::ptrdiff_t kBlock = 16;
   while (in < end) {
-    if (*in < 0x80) {
-      in += AsciiRunLength(in, static_cast<std::size_t>(end - in));
+    if (end - in >= kBlock && IsAsciiBlock(in)) {
+      in += kBlock;
       continue;
     }
-    const Sequence sequence = ReadSequence(in, end);
-    if (sequence.kind != Sequence::Kind::kValid) break;
-    in += sequence.length;
+    // A block with something else in it goes byte by byte, to its end or a little past it.
+    const std::uint8_t* const blockEnd = end - in >= kBlock ? in + kBlock : end;
+    while (in < blockEnd) {
+      if (*in < 0x80) {
+        ++in;
+        continue;
+      }
+      const Sequence sequence = ReadSequence(in, end);
+      if (sequence.kind != Sequence::Kind::kValid) {
+        return static_cast<std::size_t>(in - bytes.data());
+      }
+      in += sequence.length;
+    }
   }
   return static_cast<std::size_t>(in - bytes.data());
 }
