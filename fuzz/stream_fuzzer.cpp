@@ -1,0 +1,60 @@
+// The streaming encoder and decoder against the whole-text codec, with the input cut into pieces
+// of a size the input chooses, and the UTF-8 pass-through against the real round trip.
+#include <cstdlib>
+#include <string>
+
+#include "codec/stream_codec.h"
+#include "codec/text_codec.h"
+#include "fuzz_input.h"
+#include "platform/text/code_page_conversion.h"
+#include "platform/text/utf8_transcoder.h"
+
+namespace {
+
+template <typename Stream>
+std::vector<std::uint8_t> Streamed(const platform::CodePage& textPage,
+                                   const platform::CodePage& codePage,
+                                   std::span<const std::uint8_t> input, std::size_t pieceSize) {
+  std::vector<std::uint8_t> output;
+  Stream stream(textPage, platform::TEncoding(codePage), [&](std::span<const std::uint8_t> bytes) {
+    output.insert(output.end(), bytes.begin(), bytes.end());
+  });
+  for (std::size_t at = 0; at < input.size(); at += pieceSize) {
+    stream.Write(input.subspan(at, std::min(pieceSize, input.size() - at)));
+  }
+  stream.Finish();
+  return output;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t pieceSize = data[0] % 61 + 1;
+  const auto [codePage, payload] = fuzzing::SplitInput(data + 1, size - 1);
+  if (codePage == nullptr || codePage->CarriesStateBetweenCharacters()) return 0;
+  const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
+
+  const std::size_t valid = platform::ValidUtf8Prefix(payload);
+  const auto prefix = payload.first(valid);
+  if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(prefix)) !=
+      std::vector<std::uint8_t>(prefix.begin(), prefix.end())) {
+    std::abort();
+  }
+
+  const platform::TEncoding encoding(*codePage);
+  std::u16string encoded =
+      scramble64::EncodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
+  if (!encoded.empty() && !encoded.ends_with(u"\r\n")) encoded += u"\r\n";
+  if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize) !=
+      platform::WideCharToMultiByte(utf8, encoded)) {
+    std::abort();
+  }
+  const std::u16string decoded =
+      scramble64::DecodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
+  if (Streamed<scramble64::TextStreamDecoder>(utf8, *codePage, payload, pieceSize) !=
+      platform::WideCharToMultiByte(utf8, decoded)) {
+    std::abort();
+  }
+  return 0;
+}
