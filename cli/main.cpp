@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kReadSize = 16 * 1024;
+constexpr std::size_t kReadSize = std::size_t{16} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   if (!name) return platform::GetACP();
@@ -30,7 +30,7 @@ void RequireStreamable(const platform::CodePage& page, const char* role) {
 
 template <typename Stream>
 void Transform(const cli::CommandLine& commandLine) {
-  const platform::CodePage textPage = platform::GetACP();
+  const platform::CodePage& textPage = platform::GetACP();
   const platform::CodePage codePage = ResolveCodePage(commandLine.codePage);
   RequireStreamable(textPage, "the locale's character set");
   RequireStreamable(codePage, "code page");

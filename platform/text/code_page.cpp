@@ -2,7 +2,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
+#include <clocale>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +82,7 @@ bool IconvCanConvert(const std::string& name) {
 const std::vector<CodePage>& KnownList() {
   static const std::vector<CodePage> list = [] {
     std::vector<CodePage> pages;
+    pages.reserve(kKnownCodePages.size());
     for (const auto& known : kKnownCodePages) pages.emplace_back(known.number, known.iconvName);
     return pages;
   }();
@@ -135,7 +136,7 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
 }
 
 CodePage CodePageOfLocale(const char* localeName) {
-  const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
+  CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   locale_t locale = newlocale(LC_CTYPE_MASK, localeName, nullptr);
   if (locale == nullptr) return utf8;
   const std::string charset = nl_langinfo_l(CODESET, locale);

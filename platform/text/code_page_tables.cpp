@@ -42,12 +42,11 @@ class IconvProbe {
     char* out = static_cast<char*>(output);
     std::size_t inLeft = size;
     std::size_t outLeft = capacity;
-    std::size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
     Outcome outcome = Outcome::kConverted;
-    if (result == kIconvFailed) {
+    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
       outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
     } else {
-      result = iconv(handle_, nullptr, nullptr, &out, &outLeft);
+      iconv(handle_, nullptr, nullptr, &out, &outLeft);
     }
     return {outcome, size - inLeft, capacity - outLeft};
   }
@@ -77,7 +76,7 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
   std::uint8_t bytes[8];
 
   for (unsigned byte = 0; byte < 256; ++byte) {
-    const std::uint8_t input = static_cast<std::uint8_t>(byte);
+    const auto input = static_cast<std::uint8_t>(byte);
     const auto answer = decoder.Ask(&input, 1, units, sizeof units);
     if (answer.outcome == IconvProbe::Outcome::kIncomplete) {
       tables->byteKind_[byte] = ByteKind::kLead;
@@ -116,7 +115,7 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
   tables->unitBytes_.assign(0x10000, kNoBytes);
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
     if (IsSurrogate(static_cast<char16_t>(unit))) continue;
-    const char16_t input = static_cast<char16_t>(unit);
+    const auto input = static_cast<char16_t>(unit);
     const auto answer = encoder.Ask(&input, sizeof input, bytes, sizeof bytes);
     if (answer.outcome == IconvProbe::Outcome::kInvalid) continue;
     if (answer.outcome != IconvProbe::Outcome::kConverted) return nullptr;

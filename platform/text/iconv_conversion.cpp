@@ -139,7 +139,7 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
   while (position < end) {
     const std::uint8_t* const callStart = position;
     char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(position));
-    std::size_t inLeft = static_cast<std::size_t>(end - position);
+    auto inLeft = static_cast<std::size_t>(end - position);
     char* out = output.Cursor();
     std::size_t outLeft = output.BytesLeft();
     const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);

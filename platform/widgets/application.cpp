@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 
@@ -50,11 +52,11 @@ QIcon MainIcon() {
 }
 
 bool HasDisplay() {
-  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+  constexpr std::array kVariables = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+  return std::ranges::any_of(kVariables, [](const char* variable) {
     const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+    return value != nullptr && *value != '\0';
+  });
 }
 
 QString MessageOf(const std::exception_ptr& failure) {
