@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a line of text into scrambled Base64
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A small desktop utility with one fixed-size window: a source box, a result box,\n\
 Encode and Decode. Encode writes the text's bytes, scrambled by a fixed one-byte\n\
-substitution, as Base64 in 76-character lines; Decode reads them back leniently.")
+substitution, as Base64 in 76-character lines; Decode reads them back leniently.\n\
+scramble64-cli does the same for files and pipes.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -17,7 +17,7 @@ dpkg-deb -f "$package" Package Version Depends
 trap '"${sudo[@]}" apt-get remove -y -qq scramble64 >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$package" >/dev/null
 
-for file in /usr/bin/scramble64 \
+for file in /usr/bin/scramble64 /usr/bin/scramble64-cli \
             /usr/share/applications/org.scramble64.scramble64.desktop \
             /usr/share/metainfo/org.scramble64.scramble64.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.scramble64.scramble64.svg \
@@ -25,6 +25,7 @@ for file in /usr/bin/scramble64 \
   [ -e "$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
 done
 [ "$(command -v scramble64)" = /usr/bin/scramble64 ]
+[ "$(printf A | scramble64-cli encode)" = "$(printf 'Yg==\r\n')" ]
 
 # The desktop entry's own Exec line is what starts it.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/org.scramble64.scramble64.desktop)
