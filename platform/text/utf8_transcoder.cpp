@@ -32,7 +32,10 @@ struct Sequence {
 
 inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
   const std::uint8_t lead = *in;
-  // The common case of CJK text first: a well-formed three-byte sequence outside the surrogates.
+  if (lead >= 0xC2 && lead < 0xE0 && end - in >= 2 && IsContinuation(in[1])) {
+    return {Sequence::Kind::kValid, 2, (lead & 0x1Fu) << 6 | (in[1] & 0x3Fu)};
+  }
+  // Then the common case of CJK text: a well-formed three-byte sequence outside the surrogates.
   if ((lead & 0xF0) == 0xE0 && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
     const std::uint32_t codePoint = (lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
     if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
