@@ -1,22 +1,16 @@
 #include "code_page_tables.h"
 
-#include <iconv.h>
-
-#include <bit>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
 
 #include "ascii_runs.h"
+#include "iconv_handle.h"
 #include "utf16.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
-constexpr std::uint8_t kQuestionMark = '?';
 
 // One iconv handle asked about one short input at a time, from its initial state each time.
 class IconvProbe {
@@ -28,13 +22,8 @@ class IconvProbe {
     std::size_t produced;  // bytes written
   };
 
-  IconvProbe(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  IconvProbe(const IconvProbe&) = delete;
-  IconvProbe& operator=(const IconvProbe&) = delete;
-  ~IconvProbe() {
-    if (IsOpen()) iconv_close(handle_);
-  }
-  bool IsOpen() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  IconvProbe(const std::string& to, const std::string& from) : handle_(to, from) {}
+  bool IsOpen() const { return handle_.IsOpen(); }
 
   Answer Ask(const void* input, std::size_t size, void* output, std::size_t capacity) {
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);
@@ -52,7 +41,7 @@ class IconvProbe {
   }
 
  private:
-  iconv_t handle_;
+  IconvHandle handle_;
 };
 
 }  // namespace
@@ -68,8 +57,8 @@ const CodePageTables* CodePageTables::For(const CodePage& page) {
 }
 
 std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
-  IconvProbe decoder(kUtf16, page.IconvName().c_str());
-  IconvProbe encoder(page.IconvName().c_str(), kUtf16);
+  IconvProbe decoder(kIconvUtf16, page.IconvName());
+  IconvProbe encoder(page.IconvName(), kIconvUtf16);
   if (!decoder.IsOpen() || !encoder.IsOpen()) return nullptr;
   auto tables = std::make_unique<CodePageTables>();
   char16_t units[4];

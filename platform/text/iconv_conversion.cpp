@@ -1,38 +1,25 @@
 #include "iconv_conversion.h"
 
-#include <iconv.h>
-
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "exception.h"
+#include "iconv_handle.h"
 #include "utf16.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-constexpr std::uint8_t kQuestionMark = '?';
 constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
-constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
 
-class Iconv {
+// A converter between UTF-16 and a code page, which must exist.
+class Iconv : public IconvHandle {
  public:
-  Iconv(const std::string& to, const std::string& from)
-      : handle_(iconv_open(to.c_str(), from.c_str())) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw EEncodingError("Code page " + (to == kUtf16 ? from : to) + " is not supported");
+  Iconv(const std::string& to, const std::string& from) : IconvHandle(to, from) {
+    if (!IsOpen()) {
+      throw EEncodingError("Code page " + (to == kIconvUtf16 ? from : to) + " is not supported");
     }
   }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  ~Iconv() { iconv_close(handle_); }
-
-  operator iconv_t() const { return handle_; }
-
- private:
-  iconv_t handle_;
 };
 
 // An output buffer that iconv writes into directly and that grows when iconv says it is full.
@@ -79,7 +66,7 @@ class OutputBuffer {
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
 // input already past them. Asked about the two bytes alone, such a pair fails having taken both.
 bool IsPairRejectedWhole(const std::string& codePage, const std::uint8_t* pair) {
-  const Iconv probe(kUtf16, codePage);
+  const Iconv probe(kIconvUtf16, codePage);
   char16_t units[4];
   char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(pair));
   char* out = reinterpret_cast<char*>(units);
@@ -93,7 +80,7 @@ bool IsPairRejectedWhole(const std::string& codePage, const std::uint8_t* pair) 
 
 std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u16string_view text) {
   if (text.empty()) return {};
-  const Iconv converter(page.IconvName(), kUtf16);
+  const Iconv converter(page.IconvName(), kIconvUtf16);
   OutputBuffer<std::uint8_t> output(text.size());
   const char16_t* position = text.data();
   const char16_t* const end = text.data() + text.size();
@@ -132,7 +119,7 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
                                         std::size_t* consumed) {
   if (consumed != nullptr) *consumed = bytes.size();
   if (bytes.empty()) return {};
-  const Iconv converter(kUtf16, page.IconvName());
+  const Iconv converter(kIconvUtf16, page.IconvName());
   OutputBuffer<char16_t> output(bytes.size());
   const std::uint8_t* position = bytes.data();
   const std::uint8_t* const end = bytes.data() + bytes.size();
