@@ -1,15 +1,94 @@
 #include "text_codec.h"
 
+#include <algorithm>
+
 #include "platform/text/base64.h"
+#include "platform/text/code_page_conversion.h"
+#include "platform/text/utf16.h"
 #include "scramble.h"
 
 namespace scramble64 {
+namespace {
+
+// Long texts go through the stages a block at a time, so the bytes between the stages stay in
+// cache and only the result is written to memory. A block of text is a whole number of
+// characters, and the bytes are encoded in whole 57-byte lines, which gives the very output of
+// doing each stage over the whole text; a code page that carries state between characters
+// cannot be cut up, and takes the whole text at once.
+constexpr std::size_t kBlockUnits = 16 * 1024;
+constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kCharsPerLine / 4 * 3;
+// No code page the program converts with takes more than four bytes for one UTF-16 unit.
+constexpr std::size_t kMostBytesPerUnit = 4;
+
+bool GoesByBlocks(std::size_t units, const platform::TEncoding& encoding) {
+  return units > kBlockUnits && !encoding.GetCodePage().CarriesStateBetweenCharacters();
+}
+
+std::size_t BlockEnd(std::u16string_view text, std::size_t start) {
+  std::size_t end = std::min(start + kBlockUnits, text.size());
+  if (end < text.size() && platform::IsHighSurrogate(text[end - 1]) &&
+      platform::IsLowSurrogate(text[end])) {
+    ++end;
+  }
+  return end;
+}
+
+std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncoding& encoding) {
+  const auto& base64 = platform::TNetEncoding::Base64();
+  std::u16string encoded;
+  // Reserving takes address space, not memory: pages are touched only as they are written.
+  encoded.reserve((text.size() * kMostBytesPerUnit + 2) / 3 * 4 / 76 * 78 + 80);
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = BlockEnd(text, start);
+    std::vector<std::uint8_t> block = encoding.GetBytes(text.substr(start, end - start));
+    ScrambleBytes(block);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    const std::size_t wholeLines = bytes.size() / kBytesPerLine * kBytesPerLine;
+    encoded += base64.EncodeBytesToString(std::span(bytes).first(wholeLines));
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wholeLines));
+    start = end;
+  }
+  encoded += base64.EncodeBytesToString(bytes);
+  return encoded;
+}
+
+std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncoding& encoding) {
+  const platform::CodePage& page = encoding.GetCodePage();
+  std::u16string decoded;
+  // Every four characters give at most three bytes, and every byte at most one UTF-16 unit.
+  decoded.reserve(text.size() / 4 * 3 + 3);
+  platform::TBase64StreamDecoder base64;
+  std::vector<std::uint8_t> scrambled;
+  std::vector<std::uint8_t> bytes;  // unscrambled, waiting for the rest of their character
+  const auto addScrambled = [&] {
+    ScrambleBytes(scrambled);
+    bytes.insert(bytes.end(), scrambled.begin(), scrambled.end());
+    scrambled.clear();
+  };
+  for (std::size_t start = 0; start < text.size(); start += kBlockUnits) {
+    base64.Decode(text.substr(start, kBlockUnits), scrambled);
+    addScrambled();
+    std::size_t consumed = 0;
+    decoded += platform::MultiByteToWideCharPartial(page, bytes, consumed);
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(consumed));
+  }
+  base64.Finish(scrambled);
+  addScrambled();
+  // A code page without state gives at least one character for any byte, so unlike the whole
+  // conversion this one cannot end with bytes and no text.
+  decoded += platform::MultiByteToWideChar(page, bytes);
+  return decoded;
+}
+
+}  // namespace
 
 std::u16string EncodeText(std::u16string_view text) {
   return EncodeText(text, platform::TEncoding::ANSI());
 }
 
 std::u16string EncodeText(std::u16string_view text, const platform::TEncoding& encoding) {
+  if (GoesByBlocks(text.size(), encoding)) return EncodeByBlocks(text, encoding);
   std::vector<std::uint8_t> bytes = encoding.GetBytes(text);
   ScrambleBytes(bytes);
   return platform::TNetEncoding::Base64().EncodeBytesToString(bytes);
@@ -20,6 +99,7 @@ std::u16string DecodeText(std::u16string_view text) {
 }
 
 std::u16string DecodeText(std::u16string_view text, const platform::TEncoding& encoding) {
+  if (GoesByBlocks(text.size(), encoding)) return DecodeByBlocks(text, encoding);
   std::vector<std::uint8_t> bytes = platform::TNetEncoding::Base64().DecodeStringToBytes(text);
   ScrambleBytes(bytes);
   return encoding.GetString(bytes);

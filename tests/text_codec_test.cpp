@@ -98,6 +98,35 @@ TEST(DecodeText, RaisesTheEncodingErrorWhenTheBytesGiveNoCharacter) {
   EXPECT_THROW(DecodeText(encoded, EncodingFor(50220)), platform::EEncodingError);
 }
 
+// Long texts go through the stages a block at a time; the result must be that of each stage done
+// over the whole text, wherever the blocks fall (pairs, double-byte characters, partial lines).
+TEST(EncodeText, LongTextsGiveWhatTheStagesGiveOverTheWholeText) {
+  std::u16string text;
+  for (int i = 0; text.size() < 200'000; ++i) {
+    text += u"line " + std::u16string(static_cast<std::size_t>(i % 7), u'x') + u" \u4E2D\u6587 ";
+    if (i % 5 == 0) text += u"\U0001F600";
+    if (i % 13 == 0) text += u'\xD800';
+  }
+  text.replace(16'383, 2, u"\U0001F601");  // a pair across the first 16 Ki boundary
+  const auto& base64 = platform::TNetEncoding::Base64();
+  for (const unsigned codePage : {65001u, 936u, 1252u, 54936u, 50220u, 1258u}) {
+    const auto encoding = EncodingFor(codePage);
+    std::vector<std::uint8_t> bytes = encoding.GetBytes(text);
+    ScrambleBytes(bytes);
+    const std::u16string expected = base64.EncodeBytesToString(bytes);
+    const std::u16string encoded = EncodeText(text, encoding);
+    ASSERT_EQ(encoded, expected) << codePage;
+
+    std::vector<std::uint8_t> decodedBytes = base64.DecodeStringToBytes(encoded);
+    ScrambleBytes(decodedBytes);
+    EXPECT_EQ(DecodeText(encoded, encoding), encoding.GetString(decodedBytes)) << codePage;
+    std::u16string unevenly = encoded;
+    std::erase(unevenly, u'=');
+    unevenly.insert(12'345, u" \r\n");
+    EXPECT_EQ(DecodeText(unevenly, encoding), encoding.GetString(decodedBytes)) << codePage;
+  }
+}
+
 // The one-argument forms use the active code page; CTest runs this under several locales.
 TEST(ActiveCodePage, EncodeAndDecodeTextUseIt) {
   const std::u16string text = u"\u4E2D\u6587 caf\u00E9";
