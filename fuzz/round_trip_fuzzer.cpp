@@ -49,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsEncodedTextForm(encoded)) std::abort();
   const std::u16string decoded = scramble64::DecodeText(encoded, encoding);
   if (codePage->IsUtf8() && decoded != WithLoneSurrogatesReplaced(text)) std::abort();
-  // Whatever came back once is representable, so it comes back unchanged the second time.
-  if (scramble64::DecodeText(scramble64::EncodeText(decoded, encoding), encoding) != decoded) {
+  // Whatever came back once is representable, so it comes back unchanged the second time; not in
+  // a code page with state, where an ESC in the text runs into the shift sequence after it, or a
+  // letter combines with a mark that followed it.
+  if (!codePage->CarriesStateBetweenCharacters() &&
+      scramble64::DecodeText(scramble64::EncodeText(decoded, encoding), encoding) != decoded) {
     std::abort();
   }
   return 0;
