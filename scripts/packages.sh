@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools locales)
 RUN_PACKAGES=(fonts-wqy-microhei)
 TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-               xvfb xauth xdotool xclip x11-utils desktop-file-utils appstream dpkg-dev time)
+               xvfb xauth xdotool xclip x11-utils desktop-file-utils appstream dpkg-dev file time)
 
 ensure_packages() {
   local missing=()
