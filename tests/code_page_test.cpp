@@ -8,6 +8,7 @@
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/encoding.h"
 #include "platform/text/exception.h"
+#include "platform/text/iconv_conversion.h"
 #include "test_support.h"
 
 namespace {
@@ -130,6 +131,9 @@ TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;
   }
+  // The same pair through iconv itself, which the tables are built from.
+  EXPECT_EQ(platform::IconvMultiByteToWideChar(*CodePage::FromNumber(949), Bytes("\xA2\xE8\x41")),
+            u"\uFFFDA");
 }
 
 TEST(BytesToText, FailsWhenBytesGiveNoCharacterAtAll) {

@@ -1,6 +1,5 @@
 #include "code_page_tables.h"
 
-#include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,41 +9,6 @@
 #include "utf16.h"
 
 namespace platform {
-namespace {
-
-// One iconv handle asked about one short input at a time, from its initial state each time.
-class IconvProbe {
- public:
-  enum class Outcome { kConverted, kInvalid, kIncomplete };
-  struct Answer {
-    Outcome outcome;
-    std::size_t consumed;
-    std::size_t produced;  // bytes written
-  };
-
-  IconvProbe(const std::string& to, const std::string& from) : handle_(to, from) {}
-  bool IsOpen() const { return handle_.IsOpen(); }
-
-  Answer Ask(const void* input, std::size_t size, void* output, std::size_t capacity) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    char* in = static_cast<char*>(const_cast<void*>(input));
-    char* out = static_cast<char*>(output);
-    std::size_t inLeft = size;
-    std::size_t outLeft = capacity;
-    Outcome outcome = Outcome::kConverted;
-    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
-      outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
-    } else {
-      iconv(handle_, nullptr, nullptr, &out, &outLeft);
-    }
-    return {outcome, size - inLeft, capacity - outLeft};
-  }
-
- private:
-  IconvHandle handle_;
-};
-
-}  // namespace
 
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;

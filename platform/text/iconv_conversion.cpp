@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "exception.h"
 #include "iconv_handle.h"
@@ -65,15 +66,10 @@ class OutputBuffer {
 
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
 // input already past them. Asked about the two bytes alone, such a pair fails having taken both.
-bool IsPairRejectedWhole(const std::string& codePage, const std::uint8_t* pair) {
-  const Iconv probe(kIconvUtf16, codePage);
+bool IsPairRejectedWhole(IconvProbe& probe, const std::uint8_t* pair) {
   char16_t units[4];
-  char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(pair));
-  char* out = reinterpret_cast<char*>(units);
-  std::size_t inLeft = 2;
-  std::size_t outLeft = sizeof units;
-  return iconv(probe, &in, &inLeft, &out, &outLeft) == kIconvFailed && errno == EILSEQ &&
-         inLeft == 0;
+  const auto answer = probe.Ask(pair, 2, units, sizeof units);
+  return answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 2;
 }
 
 }  // namespace
@@ -120,6 +116,12 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
   if (consumed != nullptr) *consumed = bytes.size();
   if (bytes.empty()) return {};
   const Iconv converter(kIconvUtf16, page.IconvName());
+  // Opened only when an error needs it, and then kept for the rest of the conversion.
+  std::optional<IconvProbe> pairProbe;
+  const auto rejectedWhole = [&](const std::uint8_t* pair) {
+    if (!pairProbe) pairProbe.emplace(kIconvUtf16, page.IconvName());
+    return IsPairRejectedWhole(*pairProbe, pair);
+  };
   OutputBuffer<char16_t> output(bytes.size());
   const std::uint8_t* position = bytes.data();
   const std::uint8_t* const end = bytes.data() + bytes.size();
@@ -146,7 +148,7 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
     output.Append(std::span(&kReplacementCharacter, 1));
     if (error == EINVAL) {
       position = end;
-    } else if (stoppedAt - callStart < 2 || !IsPairRejectedWhole(page.IconvName(), stoppedAt - 2)) {
+    } else if (stoppedAt - callStart < 2 || !rejectedWhole(stoppedAt - 2)) {
       position = stoppedAt + 1;
     }
   }

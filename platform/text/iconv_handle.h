@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,38 @@ class IconvHandle {
 
  private:
   iconv_t handle_;
+};
+
+// One iconv handle asked about one short input at a time, from its initial state each time.
+class IconvProbe {
+ public:
+  enum class Outcome { kConverted, kInvalid, kIncomplete };
+  struct Answer {
+    Outcome outcome;
+    std::size_t consumed;
+    std::size_t produced;  // bytes written
+  };
+
+  IconvProbe(const std::string& to, const std::string& from) : handle_(to, from) {}
+  bool IsOpen() const { return handle_.IsOpen(); }
+
+  Answer Ask(const void* input, std::size_t size, void* output, std::size_t capacity) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    char* in = static_cast<char*>(const_cast<void*>(input));
+    char* out = static_cast<char*>(output);
+    std::size_t inLeft = size;
+    std::size_t outLeft = capacity;
+    Outcome outcome = Outcome::kConverted;
+    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
+      outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
+    } else {
+      iconv(handle_, nullptr, nullptr, &out, &outLeft);
+    }
+    return {outcome, size - inLeft, capacity - outLeft};
+  }
+
+ private:
+  IconvHandle handle_;
 };
 
 }  // namespace platform
