@@ -9,9 +9,8 @@
 namespace scramble64 {
 namespace {
 
-// A line of encoded text holds 57 bytes; encoding whole lines at a time writes the very line
-// breaks the whole input would get.
-constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kCharsPerLine / 4 * 3;
+// Encoding whole lines at a time writes the very line breaks the whole input would get.
+constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kBytesPerLine;
 
 // `input` after what was cut off at the end of the previous piece.
 std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,

@@ -16,7 +16,7 @@ namespace {
 // doing each stage over the whole text; a code page that carries state between characters
 // cannot be cut up, and takes the whole text at once.
 constexpr std::size_t kBlockUnits = 16 * 1024;
-constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kCharsPerLine / 4 * 3;
+constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kBytesPerLine;
 // No code page the program converts with takes more than four bytes for one UTF-16 unit.
 constexpr std::size_t kMostBytesPerUnit = 4;
 
@@ -37,7 +37,7 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   const auto& base64 = platform::TNetEncoding::Base64();
   std::u16string encoded;
   // Reserving takes address space, not memory: pages are touched only as they are written.
-  encoded.reserve((text.size() * kMostBytesPerUnit + 2) / 3 * 4 / 76 * 78 + 80);
+  encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
   std::vector<std::uint8_t> bytes;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);

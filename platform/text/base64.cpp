@@ -42,11 +42,6 @@ Char* WriteGroup(const std::uint8_t* in, Char* out) {
   return out + 4;
 }
 
-std::size_t EncodedLength(std::size_t byteCount) {
-  const std::size_t groups = byteCount / 3;
-  return groups * 4 + (byteCount % 3 != 0 ? 4 : 0) + groups / kGroupsPerLine * 2;
-}
-
 template <typename Char>
 void Encode(std::span<const std::uint8_t> bytes, Char* out) {
   const std::size_t groups = bytes.size() / 3;
@@ -109,6 +104,11 @@ inline bool ReadGroup(const std::uint8_t* in, std::uint32_t& group) {
 }
 
 }  // namespace
+
+std::size_t TBase64Encoding::EncodedLength(std::size_t byteCount) {
+  const std::size_t groups = byteCount / 3;
+  return groups * 4 + (byteCount % 3 != 0 ? 4 : 0) + groups / kGroupsPerLine * 2;
+}
 
 std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t> bytes) const {
   std::u16string text(EncodedLength(bytes.size()), u'\0');

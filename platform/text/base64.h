@@ -13,6 +13,11 @@ namespace platform {
 class TBase64Encoding {
  public:
   static constexpr std::size_t kCharsPerLine = 76;
+  // The bytes a whole line holds: input cut at a multiple of it encodes to the same lines.
+  static constexpr std::size_t kBytesPerLine = kCharsPerLine / 4 * 3;
+
+  // The length of the encoded text of `byteCount` bytes.
+  static std::size_t EncodedLength(std::size_t byteCount);
 
   // Every 19th complete four-character group is followed by CR LF, the input's last one included;
   // a padded final group never is.
