@@ -4,6 +4,7 @@
 
 #include "platform/text/base64.h"
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/huge_pages.h"
 #include "platform/text/utf16.h"
 #include "scramble.h"
 
@@ -38,6 +39,7 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   std::u16string encoded;
   // Reserving takes address space, not memory: pages are touched only as they are written.
   encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
+  platform::PreferHugePages(encoded.data(), encoded.capacity() * sizeof(char16_t));
   std::vector<std::uint8_t> bytes;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);
@@ -58,6 +60,7 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
   std::u16string decoded;
   // Every four characters give at most three bytes, and every byte at most one UTF-16 unit.
   decoded.reserve(text.size() / 4 * 3 + 3);
+  platform::PreferHugePages(decoded.data(), decoded.capacity() * sizeof(char16_t));
   platform::TBase64StreamDecoder base64;
   std::vector<std::uint8_t> scrambled;
   std::vector<std::uint8_t> bytes;  // unscrambled, waiting for the rest of their character

@@ -6,6 +6,19 @@
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/exception.h"
 #include "platform/text/iconv_conversion.h"
+#include "platform/text/simd_dispatch.h"
+
+namespace {
+
+std::vector<std::uint8_t> DecodeAsBytes(std::span<const std::uint8_t> text) {
+  std::vector<std::uint8_t> bytes;
+  platform::TBase64StreamDecoder decoder;
+  decoder.Decode(text, bytes);
+  decoder.Finish(bytes);
+  return bytes;
+}
+
+}  // namespace
 
 // Reading is lenient: any text decodes and any bytes convert, without a crash or a sanitizer
 // report.
@@ -22,7 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& base64 = platform::TNetEncoding::Base64();
   const auto bytes = base64.DecodeStringToBytes(text);
   if (bytes.size() > text.size() * 3 / 4) std::abort();
-  if (base64.DecodeStringToBytes(base64.EncodeBytesToString(bytes)) != bytes) std::abort();
+  const std::u16string encoded = base64.EncodeBytesToString(bytes);
+  if (base64.DecodeStringToBytes(encoded) != bytes) std::abort();
+  // The vector kernels must read and write exactly as the portable code.
+  const std::vector<std::uint8_t> fromBytes = DecodeAsBytes(payload);
+  if (platform::UseAvx2()) {
+    platform::SetAvx2Enabled(false);
+    const bool same = base64.DecodeStringToBytes(text) == bytes &&
+                      base64.EncodeBytesToString(bytes) == encoded &&
+                      DecodeAsBytes(payload) == fromBytes;
+    platform::SetAvx2Enabled(true);
+    if (!same) std::abort();
+  }
 
   try {
     scramble64::DecodeText(text, platform::TEncoding(*codePage));

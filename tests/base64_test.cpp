@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/text/simd_dispatch.h"
 #include "test_support.h"
 
 namespace {
@@ -133,6 +134,94 @@ TEST(Base64Decode, IgnoresRemovedLineBreaksInsertedWhiteSpaceAndRemovedPadding) 
     EXPECT_EQ(Codec().DecodeStringToBytes(withoutSeparators), bytes) << count;
     EXPECT_EQ(Codec().DecodeStringToBytes(withoutPadding), bytes) << count;
     EXPECT_EQ(Codec().DecodeStringToBytes(withWhiteSpace), bytes) << count;
+  }
+}
+
+// The vector kernels against the portable code, on the same input.
+class Base64Kernels : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  }
+  void TearDown() override { platform::SetAvx2Enabled(true); }
+
+  template <typename Result, typename Function>
+  static std::pair<Result, Result> BothWays(Function function) {
+    platform::SetAvx2Enabled(false);
+    Result portable = function();
+    platform::SetAvx2Enabled(true);
+    return {std::move(portable), function()};
+  }
+};
+
+TEST_F(Base64Kernels, EncodeEveryLengthAlike) {
+  std::vector<std::size_t> counts;
+  for (std::size_t count = 0; count <= 400; ++count) counts.push_back(count);
+  for (const std::size_t lines : {20u, 1000u}) {
+    for (const std::size_t extra : {0u, 1u, 2u, 56u}) counts.push_back(lines * 57 + extra);
+  }
+  for (const std::size_t count : counts) {
+    const auto bytes = PseudoRandomBytes(count, static_cast<unsigned>(count));
+    const auto [portable, vector] =
+        BothWays<std::u16string>([&] { return Codec().EncodeBytesToString(bytes); });
+    ASSERT_EQ(vector, portable) << count;
+    const auto [portableAscii, vectorAscii] =
+        BothWays<std::vector<std::uint8_t>>([&] { return Codec().EncodeBytesToAscii(bytes); });
+    ASSERT_EQ(vectorAscii, portableAscii) << count;
+  }
+}
+
+TEST_F(Base64Kernels, DecodeEveryCharacterAlike) {
+  // Each UTF-16 unit in each place of a group, amid enough alphabet characters for a vector.
+  const std::u16string alphabet =
+      u"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2"
+      u"d3h5ejAxMjM0NTY3ODkrLw==";
+  for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+    std::u16string text = alphabet;
+    text[unit % 8 + 4] = static_cast<char16_t>(unit);
+    const auto [portable, vector] =
+        BothWays<std::vector<std::uint8_t>>([&] { return Codec().DecodeStringToBytes(text); });
+    ASSERT_EQ(vector, portable) << "U+" << std::hex << unit;
+  }
+}
+
+TEST_F(Base64Kernels, DecodeDamagedTextsAlike) {
+  // Encoded texts with characters inserted, removed and replaced, including units that are not
+  // ASCII and units whose low byte is an alphabet character.
+  const std::u16string strays = u"\r\n \t=*-_.@[`{\u00FF\u0141\uFF2B\u8000\u0080";
+  std::mt19937 generator(11);
+  for (int round = 0; round < 400; ++round) {
+    const auto bytes = PseudoRandomBytes(generator() % 700, static_cast<unsigned>(round));
+    std::u16string text = Codec().EncodeBytesToString(bytes);
+    const int damages = static_cast<int>(generator() % 12);
+    for (int damage = 0; damage < damages && !text.empty(); ++damage) {
+      const std::size_t at = generator() % text.size();
+      const char16_t stray = strays[generator() % strays.size()];
+      switch (generator() % 3) {
+        case 0:
+          text.insert(at, generator() % 2 == 0 ? 1 : generator() % 40, stray);
+          break;
+        case 1:
+          text.erase(at, 1);
+          break;
+        default:
+          text[at] = stray;
+      }
+    }
+    const auto [portable, vector] =
+        BothWays<std::vector<std::uint8_t>>([&] { return Codec().DecodeStringToBytes(text); });
+    ASSERT_EQ(vector, portable) << round;
+
+    std::vector<std::uint8_t> asBytes;
+    for (const char16_t c : text) asBytes.push_back(static_cast<std::uint8_t>(c < 256 ? c : 0xE4));
+    const auto [portableFromBytes, vectorFromBytes] = BothWays<std::vector<std::uint8_t>>([&] {
+      std::vector<std::uint8_t> decoded;
+      platform::TBase64StreamDecoder decoder;
+      decoder.Decode(std::span<const std::uint8_t>(asBytes), decoded);
+      decoder.Finish(decoded);
+      return decoded;
+    });
+    ASSERT_EQ(vectorFromBytes, portableFromBytes) << round;
   }
 }
 

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base64_avx2.h"
+#include "simd_dispatch.h"
+
 namespace platform {
 namespace {
 
@@ -47,7 +50,14 @@ void Encode(std::span<const std::uint8_t> bytes, Char* out) {
   const std::size_t groups = bytes.size() / 3;
   const std::size_t remainder = bytes.size() % 3;
   const std::uint8_t* in = bytes.data();
-  for (std::size_t line = 0; line < groups / kGroupsPerLine; ++line) {
+  std::size_t line = 0;
+  if (UseAvx2()) {
+    line = groups / kGroupsPerLine;
+    avx2::EncodeLines(in, line, out);
+    in += line * TBase64Encoding::kBytesPerLine;
+    out += line * (TBase64Encoding::kCharsPerLine + 2);
+  }
+  for (; line < groups / kGroupsPerLine; ++line) {
     for (std::size_t group = 0; group < kGroupsPerLine; ++group, in += 3) out = WriteGroup(in, out);
     *out++ = '\r';
     *out++ = '\n';
@@ -147,9 +157,16 @@ void TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
   bytes.resize(start + (size + 3) / 4 * 3);
   std::uint8_t* out = bytes.data() + start;
   const Char* const end = in + size;
+  const bool avx2 = UseAvx2();
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
     if (pending_ == 0 && end - in >= 4) {
+      if (avx2 && end - in >= 32) {
+        const auto progress = avx2::DecodeGroups(in, static_cast<std::size_t>(end - in), out);
+        in += progress.read;
+        out += progress.written;
+        if (progress.read != 0) continue;
+      }
       std::uint32_t group = 0;
       if (ReadGroup(in, group)) {
         out[0] = static_cast<std::uint8_t>(group >> 16);

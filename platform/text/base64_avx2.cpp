@@ -1,0 +1,206 @@
+#include "base64_avx2.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+// The vector forms of encoding and decoding follow Wojciech Muła's and Daniel Lemire's published
+// methods: bytes are regrouped into sextets with shuffles and multiplies, and characters are told
+// apart and translated by small tables indexed with their nibbles.
+#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
+
+namespace platform::avx2 {
+namespace {
+
+constexpr std::size_t kBytesPerLine = 57;
+constexpr std::size_t kCharsPerLine = 76;
+
+// Each 32-bit lane gets the sextets of the three bytes the shuffle put in its middle.
+SCRAMBLE64_AVX2 inline __m256i SextetsOf(__m256i shuffled) {
+  const __m256i t0 = _mm256_and_si256(shuffled, _mm256_set1_epi32(0x0FC0FC00));
+  const __m256i t1 = _mm256_mulhi_epu16(t0, _mm256_set1_epi32(0x04000040));
+  const __m256i t2 = _mm256_and_si256(shuffled, _mm256_set1_epi32(0x003F03F0));
+  const __m256i t3 = _mm256_mullo_epi16(t2, _mm256_set1_epi32(0x01000010));
+  return _mm256_or_si256(t1, t3);
+}
+
+// Sextets to alphabet characters: an offset picked by which range the sextet falls in.
+SCRAMBLE64_AVX2 inline __m256i CharactersOf(__m256i sextets) {
+  const __m256i offsets =
+      _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0, 65, 71, -4,
+                       -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  __m256i range = _mm256_subs_epu8(sextets, _mm256_set1_epi8(51));
+  range = _mm256_sub_epi8(range, _mm256_cmpgt_epi8(sextets, _mm256_set1_epi8(25)));
+  return _mm256_add_epi8(sextets, _mm256_shuffle_epi8(offsets, range));
+}
+
+// The 32 characters of the 24 bytes at `in`; reads 28 bytes.
+SCRAMBLE64_AVX2 inline __m256i Encode24(const std::uint8_t* in) {
+  const __m256i bytes = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
+  const __m256i shuffled = _mm256_shuffle_epi8(
+      bytes, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3,
+                              5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+  return CharactersOf(SextetsOf(shuffled));
+}
+
+// The 12 characters of the last 9 bytes of a line (in the low 12 bytes), read from the 16 bytes
+// that end with the line, so nothing past it is read.
+SCRAMBLE64_AVX2 inline __m128i EncodeLineEnd(const std::uint8_t* lineEnd) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEnd - 16));
+  const __m128i shuffled = _mm_shuffle_epi8(
+      bytes, _mm_setr_epi8(8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14, 14, 13, 15, 14));
+  return _mm256_castsi256_si128(CharactersOf(SextetsOf(_mm256_castsi128_si256(shuffled))));
+}
+
+SCRAMBLE64_AVX2 inline void Store(std::uint8_t* out, __m256i characters) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), characters);
+}
+
+SCRAMBLE64_AVX2 inline void Store(char16_t* out, __m256i characters) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_cvtepu8_epi16(_mm256_castsi256_si128(characters)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                      _mm256_cvtepu8_epi16(_mm256_extracti128_si256(characters, 1)));
+}
+
+SCRAMBLE64_AVX2 inline void Store12(std::uint8_t* out, __m128i characters) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), characters);
+  const auto last = static_cast<std::uint32_t>(_mm_extract_epi32(characters, 2));
+  std::memcpy(out + 8, &last, sizeof last);
+}
+
+SCRAMBLE64_AVX2 inline void Store12(char16_t* out, __m128i characters) {
+  const __m256i units = _mm256_cvtepu8_epi16(characters);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(units));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8), _mm256_extracti128_si256(units, 1));
+}
+
+template <typename Char>
+SCRAMBLE64_AVX2 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, Char* out) {
+  for (std::size_t line = 0; line < lines; ++line) {
+    Store(out, Encode24(in));
+    Store(out + 32, Encode24(in + 24));
+    Store12(out + 64, EncodeLineEnd(in + kBytesPerLine));
+    out[kCharsPerLine] = '\r';
+    out[kCharsPerLine + 1] = '\n';
+    in += kBytesPerLine;
+    out += kCharsPerLine + 2;
+  }
+}
+
+SCRAMBLE64_AVX2 inline __m256i Load32(const std::uint8_t* in) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+}
+
+// UTF-16 units as bytes; a unit above U+00FF saturates to a byte outside the alphabet.
+SCRAMBLE64_AVX2 inline __m256i Load32(const char16_t* in) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16));
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+// A bit for every character of the alphabet.
+SCRAMBLE64_AVX2 inline std::uint32_t AlphabetMask(__m256i characters, __m256i highNibbles) {
+  const __m256i byLowNibble =
+      _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B,
+                       0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                       0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+  const __m256i byHighNibble =
+      _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10,
+                       0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10,
+                       0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+  const __m256i lowNibbles = _mm256_and_si256(characters, _mm256_set1_epi8(0x0F));
+  const __m256i clash = _mm256_and_si256(_mm256_shuffle_epi8(byLowNibble, lowNibbles),
+                                         _mm256_shuffle_epi8(byHighNibble, highNibbles));
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(clash, _mm256_setzero_si256())));
+}
+
+// 32 alphabet characters to 24 bytes, in the low 24 bytes.
+SCRAMBLE64_AVX2 inline __m256i Decode32(__m256i characters, __m256i highNibbles) {
+  const __m256i offsets =
+      _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4, -65,
+                       -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  // "/" shares its high nibble with "+", and takes the offset one place before.
+  const __m256i isSlash = _mm256_cmpeq_epi8(characters, _mm256_set1_epi8(0x2F));
+  const __m256i sextets = _mm256_add_epi8(
+      characters, _mm256_shuffle_epi8(offsets, _mm256_add_epi8(highNibbles, isSlash)));
+  const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
+  const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+  const __m256i inHalves = _mm256_shuffle_epi8(
+      groups, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                               5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+  return _mm256_permutevar8x32_epi32(inHalves, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+}
+
+SCRAMBLE64_AVX2 inline void Store24(std::uint8_t* out, __m256i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(bytes, 1));
+}
+
+template <typename Char>
+SCRAMBLE64_AVX2 DecodeProgress DecodeGroupsOf(const Char* in, std::size_t count,
+                                              std::uint8_t* out) {
+  DecodeProgress progress{0, 0};
+  while (count - progress.read >= 32) {
+    const __m256i characters = Load32(in + progress.read);
+    const __m256i highNibbles =
+        _mm256_and_si256(_mm256_srli_epi32(characters, 4), _mm256_set1_epi8(0x0F));
+    const std::uint32_t alphabet = AlphabetMask(characters, highNibbles);
+    const __m256i bytes = Decode32(characters, highNibbles);
+    if (alphabet == 0xFFFFFFFF) {
+      Store24(out + progress.written, bytes);
+      progress.read += 32;
+      progress.written += 24;
+      continue;
+    }
+    const auto firstOutside = static_cast<unsigned>(__builtin_ctz(~alphabet));
+    const unsigned groups = firstOutside / 4;
+    std::uint8_t copy[24];
+    Store24(copy, bytes);
+    std::memcpy(out + progress.written, copy, std::size_t{groups} * 3);
+    progress.read += std::size_t{groups} * 4;
+    progress.written += std::size_t{groups} * 3;
+    if (firstOutside % 4 != 0) break;
+    // Between groups, as a line break is: skip the whole run of them.
+    const std::uint64_t outside = std::uint64_t{~alphabet} >> firstOutside;
+    progress.read += static_cast<unsigned>(__builtin_ctzll(~outside));
+  }
+  return progress;
+}
+
+}  // namespace
+
+void EncodeLines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
+  EncodeLinesAs(in, lines, out);
+}
+
+void EncodeLines(const std::uint8_t* in, std::size_t lines, char16_t* out) {
+  EncodeLinesAs(in, lines, out);
+}
+
+DecodeProgress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
+  return DecodeGroupsOf(in, count, out);
+}
+
+DecodeProgress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out) {
+  return DecodeGroupsOf(in, count, out);
+}
+
+}  // namespace platform::avx2
+
+#else
+
+namespace platform::avx2 {
+
+void EncodeLines(const std::uint8_t*, std::size_t, std::uint8_t*) {}
+void EncodeLines(const std::uint8_t*, std::size_t, char16_t*) {}
+DecodeProgress DecodeGroups(const std::uint8_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
+DecodeProgress DecodeGroups(const char16_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
+
+}  // namespace platform::avx2
+
+#endif

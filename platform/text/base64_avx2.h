@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Base64 kernels for processors with AVX2; call them only where UseAvx2() says so.
+namespace platform::avx2 {
+
+// Writes `lines` whole lines, each the 76 characters of 57 bytes of `in` and CR LF. Reads and
+// writes nothing past them.
+void EncodeLines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out);
+void EncodeLines(const std::uint8_t* in, std::size_t lines, char16_t* out);
+
+struct DecodeProgress {
+  std::size_t read;     // characters
+  std::size_t written;  // bytes
+};
+
+// Reads whole groups of four alphabet characters, 32 characters at a time, and skips characters
+// outside the alphabet that stand between groups. Stops where fewer than 32 characters are left or
+// where such a character stands inside a group, which the caller reads on its own; it writes
+// three bytes for every four characters read, and nothing more.
+DecodeProgress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
+DecodeProgress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out);
+
+}  // namespace platform::avx2
