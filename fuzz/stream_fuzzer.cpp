@@ -7,6 +7,7 @@
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/simd_dispatch.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace {
@@ -36,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
 
   const std::size_t valid = platform::ValidUtf8Prefix(payload);
+  if (platform::UseAvx2()) {
+    platform::SetAvx2Enabled(false);
+    const std::size_t portable = platform::ValidUtf8Prefix(payload);
+    platform::SetAvx2Enabled(true);
+    if (valid != portable) std::abort();
+  }
   const auto prefix = payload.first(valid);
   if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(prefix)) !=
       std::vector<std::uint8_t>(prefix.begin(), prefix.end())) {

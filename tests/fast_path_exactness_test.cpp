@@ -11,6 +11,8 @@
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/code_page_tables.h"
 #include "platform/text/iconv_conversion.h"
+#include "platform/text/simd_dispatch.h"
+#include "platform/text/utf8_transcoder.h"
 
 namespace {
 
@@ -133,6 +135,53 @@ TEST(FastPaths, LongMixedTextsMatchIconv) {
     const auto bytes = platform::IconvWideCharToMultiByte(page, text);
     ExpectSameEncoding(page, text);
     ExpectSameDecoding(page, bytes);
+  }
+}
+
+// Every sequence of up to four bytes that matters, placed across the boundaries of the vector
+// blocks, amid ASCII and amid three-byte characters.
+TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  std::vector<std::vector<std::uint8_t>> sequences;
+  for (unsigned first = 0; first < 256; ++first) {
+    for (unsigned second = 0; second < 256; ++second) {
+      sequences.push_back({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
+      if (first < 0xC0 || second < 0x80 || second >= 0xC0) continue;
+      for (const unsigned third : {0x41u, 0x80u, 0xBFu, 0xC0u, 0xE4u}) {
+        for (const unsigned fourth : {0x41u, 0x80u, 0xBFu}) {
+          sequences.push_back({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                               static_cast<std::uint8_t>(third),
+                               static_cast<std::uint8_t>(fourth)});
+        }
+      }
+    }
+  }
+  const std::vector<std::uint8_t> cjk = {0xE4, 0xB8, 0x80};
+  for (const bool amidCjk : {false, true}) {
+    for (const std::size_t at : {0u, 30u, 31u, 32u}) {
+      for (const auto& sequence : sequences) {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < at) {
+          if (amidCjk && at - bytes.size() >= 3) {
+            bytes.insert(bytes.end(), cjk.begin(), cjk.end());
+          } else {
+            bytes.push_back('a');
+          }
+        }
+        bytes.insert(bytes.end(), sequence.begin(), sequence.end());
+        while (bytes.size() < 100) {
+          if (amidCjk)
+            bytes.insert(bytes.end(), cjk.begin(), cjk.end());
+          else
+            bytes.push_back('a');
+        }
+        platform::SetAvx2Enabled(false);
+        const std::size_t portable = platform::ValidUtf8Prefix(bytes);
+        platform::SetAvx2Enabled(true);
+        ASSERT_EQ(platform::ValidUtf8Prefix(bytes), portable)
+            << Hex(sequence) << " at " << at << (amidCjk ? " amid CJK" : " amid ASCII");
+      }
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "ascii_runs.h"
+#include "simd_dispatch.h"
 #include "utf16.h"
+#include "utf8_validation_avx2.h"
 
 namespace platform {
 namespace {
@@ -167,6 +169,7 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
 std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* const end = in + bytes.size();
+  if (UseAvx2()) in += avx2::ValidUtf8Blocks(in, bytes.size());
   constexpr std::ptrdiff_t kBlock = 16;
   while (in < end) {
     if (end - in >= kBlock && IsAsciiBlock(in)) {
