@@ -47,4 +47,21 @@ void WriteToStandardOutput(std::span<const std::uint8_t> bytes) {
   }
 }
 
+void BufferedOutput::Write(std::span<const std::uint8_t> bytes) {
+  // What would fill half the buffer anyway goes out as it is, without a copy, after what the
+  // buffer holds.
+  const bool direct = bytes.size() >= buffer_.capacity() / 2;
+  if (direct || buffer_.size() + bytes.size() > buffer_.capacity()) Flush();
+  if (direct) {
+    WriteToStandardOutput(bytes);
+    return;
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+void BufferedOutput::Flush() {
+  WriteToStandardOutput(buffer_);
+  buffer_.clear();
+}
+
 }  // namespace cli

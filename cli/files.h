@@ -37,4 +37,17 @@ std::vector<InputFile> OpenInputs(const std::vector<std::string>& names);
 // Writes all of `bytes` to standard output or raises IoError ("write error: Broken pipe").
 void WriteToStandardOutput(std::span<const std::uint8_t> bytes);
 
+// Standard output gathered into writes of a useful size: the codec hands over its output in
+// pieces as small as one line or one character, each of which would otherwise be a system call.
+class BufferedOutput {
+ public:
+  explicit BufferedOutput(std::size_t capacity) { buffer_.reserve(capacity); }
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Flush();
+
+ private:
+  std::vector<std::uint8_t> buffer_;
+};
+
 }  // namespace cli

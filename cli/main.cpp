@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t{16} * 1024;
+// Large enough that system calls cost little, small enough to stay in the processor's cache.
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   if (!name) return platform::GetACP();
@@ -35,7 +37,9 @@ void Transform(const cli::CommandLine& commandLine) {
   RequireStreamable(textPage, "the locale's character set");
   RequireStreamable(codePage, "code page");
   std::vector<cli::InputFile> inputs = cli::OpenInputs(commandLine.files);
-  Stream stream(textPage, platform::TEncoding(codePage), cli::WriteToStandardOutput);
+  cli::BufferedOutput output(kWriteSize);
+  Stream stream(textPage, platform::TEncoding(codePage),
+                [&output](std::span<const std::uint8_t> bytes) { output.Write(bytes); });
   std::vector<std::uint8_t> buffer(kReadSize);
   for (auto& input : inputs) {
     while (const std::size_t count = input.Read(buffer)) {
@@ -43,6 +47,7 @@ void Transform(const cli::CommandLine& commandLine) {
     }
   }
   stream.Finish();
+  output.Flush();
 }
 
 void ListCodePages() {

@@ -11,5 +11,7 @@ inline constexpr std::uint8_t ScrambleConstant = 0xA3;
 
 // Replaces each byte b by (ScrambleConstant - b) mod 256; applying it twice restores the bytes.
 void ScrambleBytes(std::span<std::uint8_t> bytes);
+// The same, writing the result to `out`, which has room for all of them.
+void ScrambleBytes(std::span<const std::uint8_t> bytes, std::uint8_t* out);
 
 }  // namespace scramble64

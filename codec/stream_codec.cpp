@@ -1,5 +1,7 @@
 #include "stream_codec.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/text/code_page_conversion.h"
@@ -36,6 +38,32 @@ std::u16string ReadText(const platform::CodePage& page, std::vector<std::uint8_t
   return text;
 }
 
+// UTF-8 only. Where the last piece ended inside a character, moves the bytes of `input` that
+// complete it to `cutOff` and says so, if they make it valid; else leaves both for the way that
+// joins them whole. This spares copying every piece behind the few bytes cut off before it.
+bool CompleteCutOffCharacter(std::vector<std::uint8_t>& cutOff,
+                             std::span<const std::uint8_t>& input) {
+  constexpr std::size_t kLongest = 8;  // longer than any sequence the readers leave cut off
+  if (cutOff.empty() || cutOff.size() > kLongest) return false;
+  std::array<std::uint8_t, 2 * kLongest> head{};
+  const std::size_t fromInput = std::min(input.size(), kLongest);
+  std::copy(cutOff.begin(), cutOff.end(), head.begin());
+  std::copy_n(input.begin(), fromInput, head.begin() + static_cast<std::ptrdiff_t>(cutOff.size()));
+  const std::size_t valid =
+      platform::ValidUtf8Prefix(std::span(head).first(cutOff.size() + fromInput));
+  if (valid <= cutOff.size()) return false;
+  const std::size_t taken = valid - cutOff.size();
+  cutOff.insert(cutOff.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(taken));
+  input = input.subspan(taken);
+  return true;
+}
+
+// Buffers are grown, never shrunk, so that each is allocated and cleared only once.
+std::span<std::uint8_t> AtLeast(std::vector<std::uint8_t>& buffer, std::size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return std::span(buffer).first(size);
+}
+
 bool IsUtf8Throughout(const platform::CodePage& textPage, const platform::TEncoding& encoding) {
   return textPage.IsUtf8() && encoding.GetCodePage().IsUtf8();
 }
@@ -56,14 +84,21 @@ void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
   }
   // UTF-8 in and UTF-8 out: valid text would go to UTF-16 and come back the same, so it is
   // taken as it is; the rest, from the first invalid or cut-off sequence, goes the long way.
+  if (CompleteCutOffCharacter(cutOffInput_, input)) {
+    AddValidUtf8(cutOffInput_);
+    cutOffInput_.clear();
+  }
   std::vector<std::uint8_t> joined;
   input = JoinCutOff(cutOffInput_, input, joined);
   const std::size_t valid = platform::ValidUtf8Prefix(input);
-  std::vector<std::uint8_t> bytes(input.begin(),
-                                  input.begin() + static_cast<std::ptrdiff_t>(valid));
-  ScrambleBytes(bytes);
-  AddScrambled(bytes);
+  AddValidUtf8(input.first(valid));
   if (valid < input.size()) AddText(ReadText(textPage_, cutOffInput_, input.subspan(valid), false));
+}
+
+void TextStreamEncoder::AddValidUtf8(std::span<const std::uint8_t> text) {
+  const std::span<std::uint8_t> scrambled = AtLeast(scrambled_, text.size());
+  ScrambleBytes(text, scrambled.data());
+  AddScrambled(scrambled);
 }
 
 void TextStreamEncoder::Finish() {
@@ -106,7 +141,9 @@ void TextStreamEncoder::Emit(std::span<const std::uint8_t> scrambled) {
   if (scrambled.empty()) return;
   const auto& base64 = platform::TNetEncoding::Base64();
   if (textPage_.IsUtf8()) {
-    const std::vector<std::uint8_t> output = base64.EncodeBytesToAscii(scrambled);
+    const std::span<std::uint8_t> output =
+        AtLeast(output_, platform::TBase64Encoding::EncodedLength(scrambled.size()));
+    base64.EncodeBytesToAscii(scrambled, output.data());
     endsWithLineBreak_ = output.back() == '\n';
     sink_(output);
     return;
@@ -124,29 +161,35 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
-  std::vector<std::uint8_t> bytes;
   if (utf8Throughout_) {
     // Every byte of a character outside ASCII is above 0x7F in UTF-8, so none of them can be
     // taken for an alphabet character: the Base64 reader may read the bytes as they are.
-    base64_.Decode(input, bytes);
-  } else {
-    base64_.Decode(ReadText(textPage_, cutOffInput_, input, false), bytes);
+    const std::span<std::uint8_t> bytes =
+        AtLeast(decoded_, platform::TBase64StreamDecoder::MostBytesFrom(input.size()));
+    DecodeBytes(bytes.first(base64_.Decode(input, bytes.data())), false);
+    return;
   }
-  DecodeBytes(std::move(bytes), false);
+  std::vector<std::uint8_t> bytes;
+  base64_.Decode(ReadText(textPage_, cutOffInput_, input, false), bytes);
+  DecodeBytes(bytes, false);
 }
 
 void TextStreamDecoder::Finish() {
   std::vector<std::uint8_t> bytes;
   base64_.Decode(ReadText(textPage_, cutOffInput_, {}, true), bytes);
   base64_.Finish(bytes);
-  DecodeBytes(std::move(bytes), true);
+  DecodeBytes(bytes, true);
 }
 
-void TextStreamDecoder::DecodeBytes(std::vector<std::uint8_t> bytes, bool final) {
+void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
   ScrambleBytes(bytes);
   std::span<const std::uint8_t> rest = bytes;
   std::vector<std::uint8_t> joined;
   if (utf8Throughout_) {
+    if (CompleteCutOffCharacter(cutOffDecoded_, rest)) {
+      sink_(cutOffDecoded_);
+      cutOffDecoded_.clear();
+    }
     rest = JoinCutOff(cutOffDecoded_, rest, joined);
     const std::size_t valid = platform::ValidUtf8Prefix(rest);
     if (valid > 0) sink_(rest.first(valid));

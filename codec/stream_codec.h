@@ -31,6 +31,7 @@ class TextStreamEncoder {
  private:
   // Every piece of text holds whole characters: the decoders never split a surrogate pair.
   void AddText(const std::u16string& text);
+  void AddValidUtf8(std::span<const std::uint8_t> text);
   void AddScrambled(std::span<const std::uint8_t> bytes);
   void Emit(std::span<const std::uint8_t> scrambled);
 
@@ -39,6 +40,8 @@ class TextStreamEncoder {
   ByteSink sink_;
   std::vector<std::uint8_t> cutOffInput_;
   std::vector<std::uint8_t> partialLine_;  // scrambled bytes short of a whole 57-byte line
+  std::vector<std::uint8_t> scrambled_;
+  std::vector<std::uint8_t> output_;
   bool endsWithLineBreak_ = true;
   bool utf8Throughout_;
 };
@@ -51,7 +54,7 @@ class TextStreamDecoder {
   void Finish();
 
  private:
-  void DecodeBytes(std::vector<std::uint8_t> bytes, bool final);
+  void DecodeBytes(std::span<std::uint8_t> bytes, bool final);
 
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
@@ -59,6 +62,7 @@ class TextStreamDecoder {
   std::vector<std::uint8_t> cutOffInput_;
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> cutOffDecoded_;
+  std::vector<std::uint8_t> decoded_;
   bool utf8Throughout_;
 };
 

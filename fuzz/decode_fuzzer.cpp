@@ -11,9 +11,9 @@
 namespace {
 
 std::vector<std::uint8_t> DecodeAsBytes(std::span<const std::uint8_t> text) {
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes(platform::TBase64StreamDecoder::MostBytesFrom(text.size()));
   platform::TBase64StreamDecoder decoder;
-  decoder.Decode(text, bytes);
+  bytes.resize(decoder.Decode(text, bytes.data()));
   decoder.Finish(bytes);
   return bytes;
 }

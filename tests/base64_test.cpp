@@ -31,6 +31,15 @@ std::vector<std::uint8_t> PseudoRandomBytes(std::size_t count, unsigned seed) {
   return bytes;
 }
 
+// The reading of a text given as bytes.
+std::vector<std::uint8_t> DecodeFromBytes(std::span<const std::uint8_t> text) {
+  std::vector<std::uint8_t> bytes(platform::TBase64StreamDecoder::MostBytesFrom(text.size()));
+  platform::TBase64StreamDecoder decoder;
+  bytes.resize(decoder.Decode(text, bytes.data()));
+  decoder.Finish(bytes);
+  return bytes;
+}
+
 TEST(Base64Encode, KnownAnswers) {
   const std::u16string line = Repeat(u"A", 76);
   const struct {
@@ -106,11 +115,7 @@ TEST(Base64Decode, ReadsLeniently) {
                                                                    "Fy",
                                                                    "foobar"},
                                                                   {"QQ==QQ", "A\x04\x10"}}) {
-    std::vector<std::uint8_t> bytes;
-    platform::TBase64StreamDecoder decoder;
-    decoder.Decode(Bytes(text), bytes);
-    decoder.Finish(bytes);
-    EXPECT_EQ(bytes, Bytes(expected)) << text;
+    EXPECT_EQ(DecodeFromBytes(Bytes(text)), Bytes(expected)) << text;
   }
 }
 
@@ -172,16 +177,17 @@ TEST_F(Base64Kernels, EncodeEveryLengthAlike) {
 }
 
 TEST_F(Base64Kernels, DecodeEveryCharacterAlike) {
-  // Each UTF-16 unit in each place of a group, amid enough alphabet characters for a vector.
-  const std::u16string alphabet =
-      u"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2"
-      u"d3h5ejAxMjM0NTY3ODkrLw==";
+  // Each UTF-16 unit in each place of a group, early in a line and at its end, in place of its
+  // CR LF among them, amid enough whole lines for every vector path.
+  const std::u16string lines = Codec().EncodeBytesToString(PseudoRandomBytes(3 * 57, 5));
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
-    std::u16string text = alphabet;
-    text[unit % 8 + 4] = static_cast<char16_t>(unit);
-    const auto [portable, vector] =
-        BothWays<std::vector<std::uint8_t>>([&] { return Codec().DecodeStringToBytes(text); });
-    ASSERT_EQ(vector, portable) << "U+" << std::hex << unit;
+    for (const std::size_t at : {std::size_t{4}, std::size_t{70}}) {
+      std::u16string text = lines;
+      text[unit % 8 + at] = static_cast<char16_t>(unit);
+      const auto [portable, vector] =
+          BothWays<std::vector<std::uint8_t>>([&] { return Codec().DecodeStringToBytes(text); });
+      ASSERT_EQ(vector, portable) << "U+" << std::hex << unit << " at " << std::dec << at;
+    }
   }
 }
 
@@ -214,13 +220,8 @@ TEST_F(Base64Kernels, DecodeDamagedTextsAlike) {
 
     std::vector<std::uint8_t> asBytes;
     for (const char16_t c : text) asBytes.push_back(static_cast<std::uint8_t>(c < 256 ? c : 0xE4));
-    const auto [portableFromBytes, vectorFromBytes] = BothWays<std::vector<std::uint8_t>>([&] {
-      std::vector<std::uint8_t> decoded;
-      platform::TBase64StreamDecoder decoder;
-      decoder.Decode(std::span<const std::uint8_t>(asBytes), decoded);
-      decoder.Finish(decoded);
-      return decoded;
-    });
+    const auto [portableFromBytes, vectorFromBytes] =
+        BothWays<std::vector<std::uint8_t>>([&] { return DecodeFromBytes(asBytes); });
     ASSERT_EQ(vectorFromBytes, portableFromBytes) << round;
   }
 }

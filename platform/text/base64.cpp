@@ -133,6 +133,11 @@ std::vector<std::uint8_t> TBase64Encoding::EncodeBytesToAscii(
   return text;
 }
 
+void TBase64Encoding::EncodeBytesToAscii(std::span<const std::uint8_t> bytes,
+                                         std::uint8_t* text) const {
+  Encode(bytes, text);
+}
+
 std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_view text) const {
   std::vector<std::uint8_t> bytes;
   TBase64StreamDecoder decoder;
@@ -142,25 +147,25 @@ std::vector<std::uint8_t> TBase64Encoding::DecodeStringToBytes(std::u16string_vi
 }
 
 void TBase64StreamDecoder::Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes) {
-  DecodeCharacters(text.data(), text.size(), bytes);
+  const std::size_t start = bytes.size();
+  bytes.resize(start + MostBytesFrom(text.size()));
+  const std::uint8_t* const end = DecodeCharacters(text.data(), text.size(), bytes.data() + start);
+  bytes.resize(static_cast<std::size_t>(end - bytes.data()));
 }
 
-void TBase64StreamDecoder::Decode(std::span<const std::uint8_t> text,
-                                  std::vector<std::uint8_t>& bytes) {
-  DecodeCharacters(text.data(), text.size(), bytes);
+std::size_t TBase64StreamDecoder::Decode(std::span<const std::uint8_t> text, std::uint8_t* bytes) {
+  return static_cast<std::size_t>(DecodeCharacters(text.data(), text.size(), bytes) - bytes);
 }
 
 template <typename Char>
-void TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
-                                            std::vector<std::uint8_t>& bytes) {
-  const std::size_t start = bytes.size();
-  bytes.resize(start + (size + 3) / 4 * 3);
-  std::uint8_t* out = bytes.data() + start;
+std::uint8_t* TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
+                                                     std::uint8_t* out) {
   const Char* const end = in + size;
   const bool avx2 = UseAvx2();
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
     if (pending_ == 0 && end - in >= 4) {
+      // The room left is never less than three bytes for every four characters left.
       if (avx2 && end - in >= 32) {
         const auto progress = avx2::DecodeGroups(in, static_cast<std::size_t>(end - in), out);
         in += progress.read;
@@ -189,7 +194,7 @@ void TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
       pending_ = 0;
     }
   }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return out;
 }
 
 void TBase64StreamDecoder::Finish(std::vector<std::uint8_t>& bytes) {

@@ -24,6 +24,9 @@ class TBase64Encoding {
   std::u16string EncodeBytesToString(std::span<const std::uint8_t> bytes) const;
   // The same text as ASCII bytes, for output that is bytes anyway.
   std::vector<std::uint8_t> EncodeBytesToAscii(std::span<const std::uint8_t> bytes) const;
+  // The same into `text`, which has room for EncodedLength(bytes.size()) bytes, so a caller
+  // encoding piece after piece can use one buffer for all.
+  void EncodeBytesToAscii(std::span<const std::uint8_t> bytes, std::uint8_t* text) const;
 
   // Never fails: every character outside the alphabet ("=" included) is skipped, and leftover bits
   // that do not fill a byte at the end are dropped.
@@ -38,14 +41,16 @@ class TBase64StreamDecoder {
   void Decode(std::u16string_view text, std::vector<std::uint8_t>& bytes);
   // The same for a text given as bytes in an ASCII-compatible character set whose other
   // characters are all bytes above 0x7F (UTF-8, the single-byte code pages): those never belong
-  // to the alphabet, so the bytes need not become a text first.
-  void Decode(std::span<const std::uint8_t> text, std::vector<std::uint8_t>& bytes);
+  // to the alphabet, so the bytes need not become a text first. Writes to `bytes`, which has room
+  // for MostBytesFrom(text.size()), and returns how many it wrote.
+  std::size_t Decode(std::span<const std::uint8_t> text, std::uint8_t* bytes);
+  static std::size_t MostBytesFrom(std::size_t characters) { return (characters + 3) / 4 * 3; }
   // Appends what the characters of a last, incomplete group give.
   void Finish(std::vector<std::uint8_t>& bytes);
 
  private:
   template <typename Char>
-  void DecodeCharacters(const Char* in, std::size_t size, std::vector<std::uint8_t>& bytes);
+  std::uint8_t* DecodeCharacters(const Char* in, std::size_t size, std::uint8_t* out);
 
   std::uint32_t bits_ = 0;
   int pending_ = 0;

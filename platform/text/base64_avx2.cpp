@@ -102,6 +102,10 @@ SCRAMBLE64_AVX2 inline __m256i Load32(const char16_t* in) {
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
 }
 
+SCRAMBLE64_AVX2 inline __m256i HighNibbles(__m256i characters) {
+  return _mm256_and_si256(_mm256_srli_epi32(characters, 4), _mm256_set1_epi8(0x0F));
+}
+
 // A bit for every character of the alphabet.
 SCRAMBLE64_AVX2 inline std::uint32_t AlphabetMask(__m256i characters, __m256i highNibbles) {
   const __m256i byLowNibble =
@@ -141,14 +145,45 @@ SCRAMBLE64_AVX2 inline void Store24(std::uint8_t* out, __m256i bytes) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(bytes, 1));
 }
 
+// A whole line as this codec writes it, 76 characters and CR LF, into 57 bytes, or false. The
+// three loads do not wait on each other, as the steps of the general loop do.
+template <typename Char>
+SCRAMBLE64_AVX2 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
+  if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
+  constexpr std::size_t kLastGroups = kCharsPerLine - 32;  // 44..75, a whole number of groups
+  const __m256i first = Load32(in);
+  const __m256i second = Load32(in + 32);
+  const __m256i last = Load32(in + kLastGroups);
+  const __m256i firstHigh = HighNibbles(first);
+  const __m256i secondHigh = HighNibbles(second);
+  const __m256i lastHigh = HighNibbles(last);
+  if ((AlphabetMask(first, firstHigh) & AlphabetMask(second, secondHigh) &
+       AlphabetMask(last, lastHigh)) != 0xFFFFFFFF) {
+    return false;
+  }
+  Store24(out, Decode32(first, firstHigh));
+  Store24(out + 24, Decode32(second, secondHigh));
+  Store24(out + kLastGroups / 4 * 3, Decode32(last, lastHigh));
+  return true;
+}
+
 template <typename Char>
 SCRAMBLE64_AVX2 DecodeProgress DecodeGroupsOf(const Char* in, std::size_t count,
                                               std::uint8_t* out) {
   DecodeProgress progress{0, 0};
+  // Worth trying while the text keeps to lines of this codec's width.
+  bool inLines = true;
   while (count - progress.read >= 32) {
+    if (inLines && count - progress.read >= kCharsPerLine + 2) {
+      if (DecodeLine(in + progress.read, out + progress.written)) {
+        progress.read += kCharsPerLine + 2;
+        progress.written += kBytesPerLine;
+        continue;
+      }
+      inLines = false;
+    }
     const __m256i characters = Load32(in + progress.read);
-    const __m256i highNibbles =
-        _mm256_and_si256(_mm256_srli_epi32(characters, 4), _mm256_set1_epi8(0x0F));
+    const __m256i highNibbles = HighNibbles(characters);
     const std::uint32_t alphabet = AlphabetMask(characters, highNibbles);
     const __m256i bytes = Decode32(characters, highNibbles);
     if (alphabet == 0xFFFFFFFF) {
@@ -159,15 +194,14 @@ SCRAMBLE64_AVX2 DecodeProgress DecodeGroupsOf(const Char* in, std::size_t count,
     }
     const auto firstOutside = static_cast<unsigned>(__builtin_ctz(~alphabet));
     const unsigned groups = firstOutside / 4;
-    std::uint8_t copy[24];
-    Store24(copy, bytes);
-    std::memcpy(out + progress.written, copy, std::size_t{groups} * 3);
+    Store24(out + progress.written, bytes);
     progress.read += std::size_t{groups} * 4;
     progress.written += std::size_t{groups} * 3;
     if (firstOutside % 4 != 0) break;
     // Between groups, as a line break is: skip the whole run of them.
     const std::uint64_t outside = std::uint64_t{~alphabet} >> firstOutside;
     progress.read += static_cast<unsigned>(__builtin_ctzll(~outside));
+    inLines = true;
   }
   return progress;
 }

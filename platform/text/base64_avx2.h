@@ -18,8 +18,9 @@ struct DecodeProgress {
 
 // Reads whole groups of four alphabet characters, 32 characters at a time, and skips characters
 // outside the alphabet that stand between groups. Stops where fewer than 32 characters are left or
-// where such a character stands inside a group, which the caller reads on its own; it writes
-// three bytes for every four characters read, and nothing more.
+// where such a character stands inside a group, which the caller reads on its own. `out` has
+// room for count / 4 * 3 bytes: three for every four characters read are the result, and the
+// rest of the room may be written over.
 DecodeProgress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
 DecodeProgress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out);
 
