@@ -15,7 +15,7 @@ export LC_ALL=C.UTF-8
 text_mb=$(($(stat -c %s "$work/text") / 1000000))
 encoded_mb=$(($(stat -c %s "$work/text.s64") / 1000000))
 
-hyperfine --warmup 1 --runs 5 --export-markdown "$work/table.md" \
+hyperfine --warmup 2 --runs 10 --export-markdown "$work/table.md" \
   -n "scramble64-cli encode" "$cli encode $work/text > /dev/null" \
   -n "base64 -w 76" "base64 -w 76 $work/text > /dev/null" \
   -n "scramble64-cli decode" "$cli decode $work/text.s64 > /dev/null" \

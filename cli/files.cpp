@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,11 @@ std::size_t InputFile::Read(std::span<std::uint8_t> buffer) {
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) throw IoError(name_ + ": " + std::strerror(errno));
   }
+}
+
+bool InputFile::IsRegularFile() const {
+  struct stat status {};
+  return fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::vector<InputFile> OpenInputs(const std::vector<std::string>& names) {

@@ -26,6 +26,8 @@ class InputFile {
 
   // Fills `buffer` as far as one read goes; 0 at the end of the input.
   std::size_t Read(std::span<std::uint8_t> buffer);
+  // A regular file, whose reads never wait on another program or a person.
+  bool IsRegularFile() const;
 
  private:
   std::string name_;

@@ -8,12 +8,13 @@
 #include "codec/stream_codec.h"
 #include "command_line.h"
 #include "files.h"
+#include "piece_reader.h"
 #include "platform/text/code_page.h"
 
 namespace {
 
 // Large enough that system calls cost little, small enough to stay in the processor's cache.
-constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::size_t kReadSize = std::size_t{128} * 1024;
 constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
@@ -40,12 +41,8 @@ void Transform(const cli::CommandLine& commandLine) {
   cli::BufferedOutput output(kWriteSize);
   Stream stream(textPage, platform::TEncoding(codePage),
                 [&output](std::span<const std::uint8_t> bytes) { output.Write(bytes); });
-  std::vector<std::uint8_t> buffer(kReadSize);
-  for (auto& input : inputs) {
-    while (const std::size_t count = input.Read(buffer)) {
-      stream.Write(std::span(buffer).first(count));
-    }
-  }
+  cli::PieceReader reader(inputs, kReadSize);
+  for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
   stream.Finish();
   output.Flush();
 }

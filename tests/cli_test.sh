@@ -65,6 +65,10 @@ expect_error "missing file" 1 "^scramble64-cli: $work/missing: No such file or d
 expect_error "missing file among others" 1 "No such file" "$cli" encode "$work/large" "$work/missing"
 [ -s "$work/out" ] && fail "missing second file: wrote output before failing"
 expect_error "directory" 1 "^scramble64-cli: $work: Is a directory$" "$cli" decode "$work"
+# A regular file that fails part way (the kernel refuses to read address 0 of the tool's own
+# memory), read ahead on the reading thread after a large file: the error still ends the run.
+expect_error "read error" 1 "^scramble64-cli: /proc/self/mem: Input/output error$" \
+  "$cli" encode "$work/large" /proc/self/mem
 expect_error "full disk" 1 "^scramble64-cli: write error: No space left on device$" \
   sh -c "'$cli' encode '$work/large' >/dev/full"
 expect_error "unknown code page" 1 "^scramble64-cli: unknown code page 'nope'" \

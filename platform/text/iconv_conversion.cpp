@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <memory>
 
 #include "exception.h"
 #include "iconv_handle.h"
@@ -117,9 +117,9 @@ std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const st
   if (bytes.empty()) return {};
   const Iconv converter(kIconvUtf16, page.IconvName());
   // Opened only when an error needs it, and then kept for the rest of the conversion.
-  std::optional<IconvProbe> pairProbe;
+  std::unique_ptr<IconvProbe> pairProbe;
   const auto rejectedWhole = [&](const std::uint8_t* pair) {
-    if (!pairProbe) pairProbe.emplace(kIconvUtf16, page.IconvName());
+    if (!pairProbe) pairProbe = std::make_unique<IconvProbe>(kIconvUtf16, page.IconvName());
     return IsPairRejectedWhole(*pairProbe, pair);
   };
   OutputBuffer<char16_t> output(bytes.size());
