@@ -40,18 +40,32 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   // Reserving takes address space, not memory: pages are touched only as they are written.
   encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
   platform::PreferHugePages(encoded.data(), encoded.capacity() * sizeof(char16_t));
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> partialLine;  // scrambled bytes short of a whole line
+  partialLine.reserve(kBytesPerLine);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);
     std::vector<std::uint8_t> block = encoding.GetBytes(text.substr(start, end - start));
     ScrambleBytes(block);
-    bytes.insert(bytes.end(), block.begin(), block.end());
-    const std::size_t wholeLines = bytes.size() / kBytesPerLine * kBytesPerLine;
-    encoded += base64.EncodeBytesToString(std::span(bytes).first(wholeLines));
-    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wholeLines));
+    std::span<const std::uint8_t> rest = block;
+    if (!partialLine.empty()) {
+      const std::size_t taken = std::min(kBytesPerLine - partialLine.size(), rest.size());
+      partialLine.insert(partialLine.end(), rest.begin(),
+                         rest.begin() + static_cast<std::ptrdiff_t>(taken));
+      rest = rest.subspan(taken);
+      if (partialLine.size() == kBytesPerLine) {
+        base64.AppendEncodedBytes(partialLine, encoded);
+        partialLine.clear();
+      }
+    }
+    // Whole lines straight from the block; what is left of it waits for the next.
+    if (partialLine.empty()) {
+      const std::size_t wholeLines = rest.size() / kBytesPerLine * kBytesPerLine;
+      base64.AppendEncodedBytes(rest.first(wholeLines), encoded);
+      partialLine.assign(rest.begin() + static_cast<std::ptrdiff_t>(wholeLines), rest.end());
+    }
     start = end;
   }
-  encoded += base64.EncodeBytesToString(bytes);
+  base64.AppendEncodedBytes(partialLine, encoded);
   return encoded;
 }
 

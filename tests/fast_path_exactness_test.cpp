@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,39 @@ TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
             << Hex(sequence) << " at " << at << (amidCjk ? " amid CJK" : " amid ASCII");
       }
     }
+  }
+}
+
+// Every UTF-16 unit inside the vector blocks of the UTF-8 encoder, and random texts of every
+// kind of unit, against the portable code and against iconv.
+TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
+  const auto expectAlike = [&](std::u16string_view text) {
+    platform::SetAvx2Enabled(false);
+    const std::vector<std::uint8_t> portable = platform::Utf16ToUtf8(text);
+    platform::SetAvx2Enabled(true);
+    ASSERT_EQ(platform::Utf16ToUtf8(text), portable)
+        << "first unit " << std::hex << static_cast<unsigned>(text[0]);
+  };
+  const std::u16string mixed = u"a\u00E9\u4E2D\u07FFz\u0800\uFFFF\u0080";
+  for (unsigned unit = 0; unit < 0x10000; ++unit) {
+    std::u16string text = mixed + mixed + mixed + mixed + mixed;
+    text[unit % 24 + 4] = static_cast<char16_t>(unit);
+    text[0] = static_cast<char16_t>(unit);
+    expectAlike(text);
+  }
+  const std::u16string palette = u"az~\u0080\u00E9\u07FF\u0800\u4E2D\uFFFD\uFFFF\xD83D\xDE00";
+  // Long enough for the vector counters of the length to be added up on the way.
+  std::u16string longText;
+  for (int i = 0; i < 200'000; ++i) longText += i % 1000 == 0 ? u"\xD83D\xDE00" : u"\u4E2D\u00E9";
+  expectAlike(longText);
+  std::mt19937 generator(3);
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text(generator() % 200, u' ');
+    for (auto& unit : text) unit = palette[generator() % palette.size()];
+    expectAlike(text);
+    ExpectSameEncoding(utf8, text);
   }
 }
 

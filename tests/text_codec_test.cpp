@@ -109,12 +109,21 @@ TEST(EncodeText, LongTextsGiveWhatTheStagesGiveOverTheWholeText) {
   }
   text.replace(16'383, 2, u"\U0001F601");  // a pair across the first 16 Ki boundary
   const auto& base64 = platform::TNetEncoding::Base64();
-  for (const unsigned codePage : {65001u, 936u, 1252u, 54936u, 50220u, 1258u}) {
+  struct Case {
+    unsigned codePage;
+    std::size_t length;  // of the text's start taken
+  };
+  // The last block may be too short to finish the line the blocks before it left.
+  for (const auto [codePage, length] :
+       {Case{65001, text.size()}, Case{936, text.size()}, Case{1252, text.size()},
+        Case{54936, text.size()}, Case{50220, text.size()}, Case{1258, text.size()},
+        Case{65001, 3 * 16'384 + 7}, Case{936, 16'384 + 3}}) {
+    const std::u16string_view part = std::u16string_view(text).substr(0, length);
     const auto encoding = EncodingFor(codePage);
-    std::vector<std::uint8_t> bytes = encoding.GetBytes(text);
+    std::vector<std::uint8_t> bytes = encoding.GetBytes(part);
     ScrambleBytes(bytes);
     const std::u16string expected = base64.EncodeBytesToString(bytes);
-    const std::u16string encoded = EncodeText(text, encoding);
+    const std::u16string encoded = EncodeText(part, encoding);
     ASSERT_EQ(encoded, expected) << codePage;
 
     std::vector<std::uint8_t> decodedBytes = base64.DecodeStringToBytes(encoded);

@@ -126,6 +126,13 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
   return text;
 }
 
+void TBase64Encoding::AppendEncodedBytes(std::span<const std::uint8_t> bytes,
+                                         std::u16string& text) const {
+  const std::size_t start = text.size();
+  text.resize(start + EncodedLength(bytes.size()));
+  Encode(bytes, text.data() + start);
+}
+
 std::vector<std::uint8_t> TBase64Encoding::EncodeBytesToAscii(
     std::span<const std::uint8_t> bytes) const {
   std::vector<std::uint8_t> text(EncodedLength(bytes.size()));

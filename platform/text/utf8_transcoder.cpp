@@ -5,6 +5,7 @@
 #include "ascii_runs.h"
 #include "simd_dispatch.h"
 #include "utf16.h"
+#include "utf8_transcoder_avx2.h"
 #include "utf8_validation_avx2.h"
 
 namespace platform {
@@ -66,10 +67,17 @@ inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
 
 // The exact UTF-8 length, so the output is allocated once and never touched beyond what is written.
 std::size_t Utf8Length(std::u16string_view text) {
-  std::size_t length = text.size();
+  std::size_t length = 0;
   std::size_t surrogates = 0;
-  for (const char16_t unit : text) {
-    length += static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
+  std::u16string_view rest = text;
+  if (UseAvx2()) {
+    const avx2::Utf8Count counted = avx2::CountUtf8(text.data(), text.size() / 16 * 16);
+    length = counted.length;
+    surrogates = counted.surrogates;
+    rest.remove_prefix(text.size() / 16 * 16);
+  }
+  for (const char16_t unit : rest) {
+    length += 1 + static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
     surrogates += static_cast<std::size_t>((unit & 0xF800) == 0xD800);
   }
   // A pair takes four bytes, not the six its two units were counted at.
@@ -82,22 +90,18 @@ std::size_t Utf8Length(std::u16string_view text) {
   return length;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
-  std::vector<std::uint8_t> bytes(Utf8Length(text));
-  std::uint8_t* out = bytes.data();
-  const char16_t* in = text.data();
-  const char16_t* const end = in + text.size();
-  while (in < end) {
+// Writes the units from `in` up to `stop`, and the second half of a surrogate pair that `stop`
+// splits.
+void WriteUtf8(const char16_t*& in, const char16_t* stop, const char16_t* end, std::uint8_t*& out) {
+  while (in < stop) {
     if (*in < 0x80) {
-      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
+      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(stop - in), out);
       in += ascii;
       out += ascii;
       continue;
     }
     // Stay here while the text is not ASCII, as in CJK text.
-    for (; in < end && *in >= 0x80; ++in) {
+    for (; in < stop && *in >= 0x80; ++in) {
       std::uint32_t codePoint = *in;
       if (codePoint < 0x800) {
         out[0] = static_cast<std::uint8_t>(0xC0 | (codePoint >> 6));
@@ -123,6 +127,30 @@ std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
       out[2] = static_cast<std::uint8_t>(0x80 | (codePoint & 0x3F));
       out += 3;
     }
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
+  std::vector<std::uint8_t> bytes(Utf8Length(text));
+  std::uint8_t* out = bytes.data();
+  std::uint8_t* const outEnd = out + bytes.size();
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+  if (!UseAvx2()) {
+    WriteUtf8(in, end, end, out);
+    return bytes;
+  }
+  // The vector kernel stops at surrogates and near the end of the output; the portable code
+  // takes the next 16 units from there, and then the kernel again.
+  constexpr std::ptrdiff_t kBlock = 16;
+  while (in < end) {
+    const auto progress = avx2::Utf16ToUtf8(in, static_cast<std::size_t>(end - in), out,
+                                            static_cast<std::size_t>(outEnd - out));
+    in += progress.read;
+    out += progress.written;
+    WriteUtf8(in, end - in > kBlock ? in + kBlock : end, end, out);
   }
   return bytes;
 }

@@ -1,0 +1,172 @@
+#include "utf8_transcoder_avx2.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include <array>
+
+#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
+
+namespace platform::avx2 {
+namespace {
+
+// For four units, each widened to 32 bits that hold its UTF-8 bytes from the lowest, and the
+// number of bytes less one of each in two bits: the shuffle that packs the bytes together, and
+// how many there are.
+struct Packing {
+  std::array<std::uint8_t, 16> shuffle;
+  std::uint8_t length;
+};
+
+constexpr std::array<Packing, 256> kPackings = [] {
+  std::array<Packing, 256> packings{};
+  for (unsigned index = 0; index < 256; ++index) {
+    Packing& packing = packings[index];
+    packing.shuffle.fill(0x80);
+    unsigned length = 0;
+    for (unsigned unit = 0; unit < 4; ++unit) {
+      const unsigned bytes = ((index >> (2 * unit)) & 3) + 1;
+      for (unsigned byte = 0; byte < bytes; ++byte) {
+        if (length < 16) packing.shuffle[length++] = static_cast<std::uint8_t>(4 * unit + byte);
+      }
+    }
+    packing.length = static_cast<std::uint8_t>(length);
+  }
+  return packings;
+}();
+
+// Four bits spread to the even bits of a byte, to build the two-bit lengths from movemasks.
+constexpr std::array<std::uint8_t, 16> kSpread = [] {
+  std::array<std::uint8_t, 16> spread{};
+  for (unsigned bits = 0; bits < 16; ++bits) {
+    for (unsigned bit = 0; bit < 4; ++bit) {
+      if ((bits >> bit) & 1)
+        spread[bits] = static_cast<std::uint8_t>(spread[bits] | 1 << (2 * bit));
+    }
+  }
+  return spread;
+}();
+
+// Writes the UTF-8 bytes of eight units that are not surrogates and returns how many. Each unit
+// is widened to 32 bits and given its bytes of every length; the lengths pick the right ones
+// and the packing of each four.
+SCRAMBLE64_AVX2 inline std::size_t PackEight(__m128i units, std::uint8_t* out) {
+  const __m256i u = _mm256_cvtepu16_epi32(units);
+  const __m256i low6 = _mm256_set1_epi32(0x3F);
+  const __m256i continuation = _mm256_set1_epi32(0x80);
+  // Three bytes: E0 | u >> 12, 80 | (u >> 6 & 3F), 80 | (u & 3F).
+  const __m256i three = _mm256_or_si256(
+      _mm256_or_si256(
+          _mm256_or_si256(_mm256_srli_epi32(u, 12), _mm256_set1_epi32(0xE0)),
+          _mm256_slli_epi32(
+              _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(u, 6), low6), continuation), 8)),
+      _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(u, low6), continuation), 16));
+  // Two bytes: C0 | u >> 6, 80 | (u & 3F).
+  const __m256i two = _mm256_or_si256(
+      _mm256_or_si256(_mm256_srli_epi32(u, 6), _mm256_set1_epi32(0xC0)),
+      _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(u, low6), continuation), 8));
+  const __m256i atLeastTwo = _mm256_cmpgt_epi32(u, _mm256_set1_epi32(0x7F));
+  const __m256i atLeastThree = _mm256_cmpgt_epi32(u, _mm256_set1_epi32(0x7FF));
+  const __m256i bytes =
+      _mm256_blendv_epi8(_mm256_blendv_epi8(u, two, atLeastTwo), three, atLeastThree);
+  const auto twoMask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(atLeastTwo)));
+  const auto threeMask =
+      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(atLeastThree)));
+  const Packing& first = kPackings[kSpread[twoMask & 0xF] + kSpread[threeMask & 0xF]];
+  const Packing& second = kPackings[kSpread[twoMask >> 4] + kSpread[threeMask >> 4]];
+  const __m128i firstBytes =
+      _mm_shuffle_epi8(_mm256_castsi256_si128(bytes),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(first.shuffle.data())));
+  const __m128i secondBytes =
+      _mm_shuffle_epi8(_mm256_extracti128_si256(bytes, 1),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(second.shuffle.data())));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), firstBytes);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first.length), secondBytes);
+  return std::size_t{first.length} + second.length;
+}
+
+SCRAMBLE64_AVX2 inline std::size_t SumOfCounters(__m256i counters) {
+  const __m256i pairs = _mm256_madd_epi16(counters, _mm256_set1_epi16(1));
+  const __m128i four =
+      _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  const __m128i two = _mm_add_epi32(four, _mm_shuffle_epi32(four, 0x4E));
+  const __m128i one = _mm_add_epi32(two, _mm_shuffle_epi32(two, 0xB1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(one));
+}
+
+}  // namespace
+
+SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t count,
+                                              std::uint8_t* out, std::size_t room) {
+  // 16 units make at most 48 bytes, and the last store may reach 16 bytes past those written.
+  constexpr std::size_t kMostWritten = 48 + 16;
+  TranscodeProgress progress{0, 0};
+  while (count - progress.read >= 16 && room - progress.written >= kMostWritten) {
+    const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + progress.read));
+    std::uint8_t* const to = out + progress.written;
+    if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
+      const __m256i packed = _mm256_packus_epi16(units, units);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                       _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
+      progress.read += 16;
+      progress.written += 16;
+      continue;
+    }
+    const __m256i surrogateBits =
+        _mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800)));
+    if (!_mm256_testz_si256(
+            _mm256_cmpeq_epi16(surrogateBits, _mm256_set1_epi16(static_cast<short>(0xD800))),
+            _mm256_set1_epi16(-1))) {
+      break;
+    }
+    std::size_t written = PackEight(_mm256_castsi256_si128(units), to);
+    written += PackEight(_mm256_extracti128_si256(units, 1), to + written);
+    progress.read += 16;
+    progress.written += written;
+  }
+  return progress;
+}
+
+SCRAMBLE64_AVX2 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
+  Utf8Count total{count, 0};
+  // Sixteen-bit counters grow by at most two a step: they are added up before they could overflow.
+  constexpr std::size_t kStepsBetweenSums = 0x7FFF / 2;
+  for (std::size_t done = 0; done < count;) {
+    __m256i extra = _mm256_setzero_si256();
+    __m256i surrogates = _mm256_setzero_si256();
+    for (std::size_t step = 0; step < kStepsBetweenSums && done < count; ++step, done += 16) {
+      const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
+      // Compared as signed, units from U+8000 up look negative: offset them back into order.
+      const __m256i ordered =
+          _mm256_xor_si256(units, _mm256_set1_epi16(static_cast<short>(0x8000)));
+      const __m256i atLeastTwo =
+          _mm256_cmpgt_epi16(ordered, _mm256_set1_epi16(static_cast<short>(0x807F)));
+      const __m256i atLeastThree =
+          _mm256_cmpgt_epi16(ordered, _mm256_set1_epi16(static_cast<short>(0x87FF)));
+      extra = _mm256_sub_epi16(_mm256_sub_epi16(extra, atLeastTwo), atLeastThree);
+      surrogates = _mm256_sub_epi16(
+          surrogates,
+          _mm256_cmpeq_epi16(_mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                             _mm256_set1_epi16(static_cast<short>(0xD800))));
+    }
+    total.length += SumOfCounters(extra);
+    total.surrogates += SumOfCounters(surrogates);
+  }
+  return total;
+}
+
+}  // namespace platform::avx2
+
+#else
+
+namespace platform::avx2 {
+
+TranscodeProgress Utf16ToUtf8(const char16_t*, std::size_t, std::uint8_t*, std::size_t) {
+  return {0, 0};
+}
+
+Utf8Count CountUtf8(const char16_t*, std::size_t) { return {0, 0}; }
+
+}  // namespace platform::avx2
+
+#endif
