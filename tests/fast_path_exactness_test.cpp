@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/code_page.h"
@@ -139,10 +140,8 @@ TEST(FastPaths, LongMixedTextsMatchIconv) {
   }
 }
 
-// Every sequence of up to four bytes that matters, placed across the boundaries of the vector
-// blocks, amid ASCII and amid three-byte characters.
-TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+// Every byte pair, and the three- and four-byte sequences that matter.
+std::vector<std::vector<std::uint8_t>> Utf8Samples() {
   std::vector<std::vector<std::uint8_t>> sequences;
   for (unsigned first = 0; first < 256; ++first) {
     for (unsigned second = 0; second < 256; ++second) {
@@ -157,30 +156,64 @@ TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
       }
     }
   }
-  const std::vector<std::uint8_t> cjk = {0xE4, 0xB8, 0x80};
-  for (const bool amidCjk : {false, true}) {
+  return sequences;
+}
+
+// `sequence` at byte `at` of 100 bytes of `filler` characters (cut to ASCII where they do not fit).
+std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, std::size_t at,
+                                   std::string_view filler) {
+  std::vector<std::uint8_t> bytes;
+  const auto fill = [&](std::size_t size) {
+    while (bytes.size() < size) {
+      if (size - bytes.size() >= filler.size()) {
+        bytes.insert(bytes.end(), filler.begin(), filler.end());
+      } else {
+        bytes.push_back('a');
+      }
+    }
+  };
+  fill(at);
+  bytes.insert(bytes.end(), sequence.begin(), sequence.end());
+  fill(100);
+  return bytes;
+}
+
+// Placed across the boundaries of the vector blocks, amid ASCII and amid three-byte characters.
+TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  const auto sequences = Utf8Samples();
+  for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
     for (const std::size_t at : {0u, 30u, 31u, 32u}) {
       for (const auto& sequence : sequences) {
-        std::vector<std::uint8_t> bytes;
-        while (bytes.size() < at) {
-          if (amidCjk && at - bytes.size() >= 3) {
-            bytes.insert(bytes.end(), cjk.begin(), cjk.end());
-          } else {
-            bytes.push_back('a');
-          }
-        }
-        bytes.insert(bytes.end(), sequence.begin(), sequence.end());
-        while (bytes.size() < 100) {
-          if (amidCjk)
-            bytes.insert(bytes.end(), cjk.begin(), cjk.end());
-          else
-            bytes.push_back('a');
-        }
+        const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
         platform::SetAvx2Enabled(false);
         const std::size_t portable = platform::ValidUtf8Prefix(bytes);
         platform::SetAvx2Enabled(true);
-        ASSERT_EQ(platform::ValidUtf8Prefix(bytes), portable)
-            << Hex(sequence) << " at " << at << (amidCjk ? " amid CJK" : " amid ASCII");
+        ASSERT_EQ(platform::ValidUtf8Prefix(bytes), portable) << Hex(sequence) << " at " << at;
+      }
+    }
+  }
+}
+
+// Read whole and with a cut-off end left for later, amid two- and three-byte characters.
+TEST(FastPaths, Utf8DecodingAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  const auto sequences = Utf8Samples();
+  for (const std::string_view filler : {"\xC3\xA9", "\xE4\xB8\x80"}) {
+    for (const std::size_t at : {13u, 30u}) {
+      for (const auto& sequence : sequences) {
+        const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
+        const std::span<const std::uint8_t> cutShort = std::span(bytes).first(at + 2);
+        std::size_t portableConsumed = 0;
+        std::size_t vectorConsumed = 0;
+        platform::SetAvx2Enabled(false);
+        const std::u16string portable = platform::Utf8ToUtf16(bytes);
+        const std::u16string portablePart = platform::Utf8ToUtf16(cutShort, &portableConsumed);
+        platform::SetAvx2Enabled(true);
+        ASSERT_EQ(platform::Utf8ToUtf16(bytes), portable) << Hex(sequence) << " at " << at;
+        ASSERT_EQ(platform::Utf8ToUtf16(cutShort, &vectorConsumed), portablePart)
+            << Hex(sequence) << " at " << at;
+        ASSERT_EQ(vectorConsumed, portableConsumed) << Hex(sequence) << " at " << at;
       }
     }
   }

@@ -130,6 +130,38 @@ void WriteUtf8(const char16_t*& in, const char16_t* stop, const char16_t* end, s
   }
 }
 
+// Reads the sequences that start before `stop`. Returns false where, with `keepCutOff`, it leaves
+// a sequence cut off by the end of the input for a later call.
+bool ReadUtf8(const std::uint8_t*& in, const std::uint8_t* stop, const std::uint8_t* end,
+              char16_t*& out, bool keepCutOff) {
+  while (in < stop) {
+    if (*in < 0x80) {
+      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(stop - in), out);
+      in += ascii;
+      out += ascii;
+      continue;
+    }
+    const Sequence sequence = ReadSequence(in, end);
+    if (sequence.kind == Sequence::Kind::kCutOff && keepCutOff) return false;
+    if (sequence.kind != Sequence::Kind::kValid) {
+      // A sequence cut off by the end: one replacement for all that is left. Else skip the lead.
+      *out++ = kReplacementCharacter;
+      in = sequence.kind == Sequence::Kind::kCutOff ? end : in + 1;
+      continue;
+    }
+    std::uint32_t codePoint = sequence.codePoint;
+    if (codePoint >= 0x10000) {
+      codePoint -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(codePoint);
+    }
+    in += sequence.length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
@@ -160,34 +192,23 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
   char16_t* out = text.data();
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* end = in + bytes.size();
+  const bool avx2 = UseAvx2();
+  // The vector kernel takes what the vector check finds valid, up to a little before a fault;
+  // the portable code reads the next 64 bytes from there, fault and all, and then the kernel
+  // again.
+  constexpr std::ptrdiff_t kBlock = 64;
   while (in < end) {
-    const std::uint8_t lead = *in;
-    if (lead < 0x80) {
-      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
-      in += ascii;
-      out += ascii;
-      continue;
+    if (avx2) {
+      const std::size_t valid = avx2::ValidUtf8Blocks(in, static_cast<std::size_t>(end - in));
+      const auto progress = avx2::Utf8ToUtf16(in, valid, out);
+      in += progress.read;
+      out += progress.written;
     }
-    const Sequence sequence = ReadSequence(in, end);
-    if (sequence.kind == Sequence::Kind::kCutOff && consumed != nullptr) {
+    const std::uint8_t* const stop = avx2 && end - in > kBlock ? in + kBlock : end;
+    if (!ReadUtf8(in, stop, end, out, consumed != nullptr)) {
       end = in;
       break;
     }
-    if (sequence.kind != Sequence::Kind::kValid) {
-      // A sequence cut off by the end: one replacement for all that is left. Else skip the lead.
-      *out++ = kReplacementCharacter;
-      in = sequence.kind == Sequence::Kind::kCutOff ? end : in + 1;
-      continue;
-    }
-    std::uint32_t codePoint = sequence.codePoint;
-    if (codePoint >= 0x10000) {
-      codePoint -= 0x10000;
-      *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-    } else {
-      *out++ = static_cast<char16_t>(codePoint);
-    }
-    in += sequence.length;
   }
   if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));

@@ -85,6 +85,75 @@ SCRAMBLE64_AVX2 inline std::size_t PackEight(__m128i units, std::uint8_t* out) {
   return std::size_t{first.length} + second.length;
 }
 
+// For twelve bytes of UTF-8 that start with a character and hold none longer than three bytes,
+// indexed by where characters end (a bit for each byte that is the last of its character): the
+// shuffle that puts each of the first four characters in 32 bits, last byte lowest, and how many
+// bytes those four take. The counts are a table of their own: the next step's address waits on
+// them, and 4 KiB stay in the fastest cache.
+using Shuffle = std::array<std::uint8_t, 16>;
+
+struct Gatherings {
+  std::array<Shuffle, 4096> shuffles;
+  std::array<std::uint8_t, 4096> consumed;
+};
+
+constexpr Gatherings MakeGatherings() {
+  Gatherings gatherings{};
+  for (unsigned ends = 0; ends < 4096; ++ends) {
+    Shuffle& shuffle = gatherings.shuffles[ends];
+    shuffle.fill(0x80);
+    unsigned start = 0;
+    unsigned character = 0;
+    for (unsigned byte = 0; byte < 12 && character < 4; ++byte) {
+      if (((ends >> byte) & 1) == 0) continue;
+      // A character longer than three bytes never gets here; such masks are never looked up.
+      for (unsigned i = 0; i < byte - start + 1 && i < 4; ++i) {
+        shuffle[4 * character + i] = static_cast<std::uint8_t>(byte - i);
+      }
+      start = byte + 1;
+      ++character;
+    }
+    gatherings.consumed[ends] = static_cast<std::uint8_t>(start);
+  }
+  return gatherings;
+}
+
+alignas(64) constexpr Gatherings kGatherings = MakeGatherings();
+
+// Code points from characters gathered into 32 bits, last byte lowest. ASCII and continuation
+// bytes both keep their low seven bits (bit six of a continuation is clear); a two-byte lead or a
+// continuation in the middle, six; a three-byte lead, four.
+SCRAMBLE64_AVX2 inline __m256i CodePointsOf(__m256i gathered) {
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(gathered, _mm256_set1_epi32(0x7F)),
+                      _mm256_and_si256(_mm256_srli_epi32(gathered, 2), _mm256_set1_epi32(0xFC0))),
+      _mm256_and_si256(_mm256_srli_epi32(gathered, 4), _mm256_set1_epi32(0xF000)));
+}
+
+// One valid sequence of any length, the slow way, for the rare four-byte ones.
+inline std::size_t DecodeOne(const std::uint8_t* in, char16_t* out, std::size_t& written) {
+  const std::uint8_t lead = in[0];
+  if (lead < 0x80) {
+    out[written++] = lead;
+    return 1;
+  }
+  if (lead < 0xE0) {
+    out[written++] = static_cast<char16_t>((lead & 0x1Fu) << 6 | (in[1] & 0x3Fu));
+    return 2;
+  }
+  if (lead < 0xF0) {
+    out[written++] =
+        static_cast<char16_t>((lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu));
+    return 3;
+  }
+  const std::uint32_t codePoint =
+      ((lead & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu)) -
+      0x10000;
+  out[written++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+  out[written++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+  return 4;
+}
+
 SCRAMBLE64_AVX2 inline std::size_t SumOfCounters(__m256i counters) {
   const __m256i pairs = _mm256_madd_epi16(counters, _mm256_set1_epi16(1));
   const __m128i four =
@@ -127,6 +196,64 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t co
   return progress;
 }
 
+SCRAMBLE64_AVX2 TranscodeProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
+                                              char16_t* out) {
+  // Eight three-byte characters in a row, the bulk of CJK text: characters start at every third
+  // byte up to byte 24.
+  constexpr unsigned kEightThreeByteStarts = 0x1249249;
+  TranscodeProgress progress{0, 0};
+  while (count - progress.read >= 32) {
+    const std::uint8_t* const from = in + progress.read;
+    char16_t* const to = out + progress.written;
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    if (_mm256_movemask_epi8(bytes) == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                          _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
+                          _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+      progress.read += 32;
+      progress.written += 32;
+      continue;
+    }
+    // Continuation bytes are 80..BF, below C0 and above 7F: as signed bytes, below -64.
+    const auto starts = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65))));
+    if ((starts & 0x1FFFFFF) == kEightThreeByteStarts) {
+      // Bytes 0..11 and 12..23, one half each, and the same gathering for both.
+      const __m256i halves = _mm256_inserti128_si256(
+          bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 12)), 1);
+      const __m256i gathered = _mm256_shuffle_epi8(
+          halves, _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2, 1, 0,
+                                   -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1));
+      const __m256i codePoints = CodePointsOf(gathered);
+      const __m256i units =
+          _mm256_permute4x64_epi64(_mm256_packus_epi32(codePoints, codePoints), 0x08);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(units));
+      progress.read += 24;
+      progress.written += 8;
+      continue;
+    }
+    // Four-byte sequences, rare in any text, are left to the slow way.
+    const __m128i first = _mm256_castsi256_si128(bytes);
+    const auto fourByteLeads = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_max_epu8(first, _mm_set1_epi8(static_cast<char>(0xF0))), first)));
+    if ((fourByteLeads & 0xFFF) != 0) {
+      progress.read += DecodeOne(from, out, progress.written);
+      continue;
+    }
+    // Any other mix: the first four characters.
+    const unsigned ends = (starts >> 1) & 0xFFF;
+    const __m128i gathered = _mm_shuffle_epi8(
+        first, _mm_load_si128(reinterpret_cast<const __m128i*>(kGatherings.shuffles[ends].data())));
+    const __m128i codePoints =
+        _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
+    progress.read += kGatherings.consumed[ends];
+    progress.written += 4;
+  }
+  return progress;
+}
+
 SCRAMBLE64_AVX2 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
   Utf8Count total{count, 0};
   // Sixteen-bit counters grow by at most two a step: they are added up before they could overflow.
@@ -164,6 +291,8 @@ namespace platform::avx2 {
 TranscodeProgress Utf16ToUtf8(const char16_t*, std::size_t, std::uint8_t*, std::size_t) {
   return {0, 0};
 }
+
+TranscodeProgress Utf8ToUtf16(const std::uint8_t*, std::size_t, char16_t*) { return {0, 0}; }
 
 Utf8Count CountUtf8(const char16_t*, std::size_t) { return {0, 0}; }
 

@@ -17,6 +17,10 @@ struct TranscodeProgress {
 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
                               std::size_t room);
 
+// Valid UTF-8 (as ValidUtf8Blocks finds it) to UTF-16, until fewer than 32 bytes are left. `out`
+// has room for `count` units, one for every byte, and nothing past what it reports is written.
+TranscodeProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out);
+
 // The UTF-8 length of `count` units, counting every surrogate as three bytes, and how many
 // surrogates there are; `count` is a multiple of 16.
 struct Utf8Count {
