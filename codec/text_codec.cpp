@@ -42,9 +42,11 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   platform::PreferHugePages(encoded.data(), encoded.capacity() * sizeof(char16_t));
   std::vector<std::uint8_t> partialLine;  // scrambled bytes short of a whole line
   partialLine.reserve(kBytesPerLine);
+  std::vector<std::uint8_t> buffer;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);
-    std::vector<std::uint8_t> block = encoding.GetBytes(text.substr(start, end - start));
+    const std::span<std::uint8_t> block =
+        encoding.GetBytes(text.substr(start, end - start), buffer);
     ScrambleBytes(block);
     std::span<const std::uint8_t> rest = block;
     if (!partialLine.empty()) {

@@ -12,6 +12,23 @@ std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16stri
   return IconvWideCharToMultiByte(page, text);
 }
 
+std::span<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text,
+                                            std::vector<std::uint8_t>& buffer) {
+  const auto grow = [&buffer](std::size_t size) {
+    if (buffer.size() < size) buffer.resize(size);
+  };
+  if (page.IsUtf8()) {
+    grow(MostUtf8Bytes(text.size()));
+    return std::span(buffer).first(Utf16ToUtf8(text, buffer.data(), buffer.size()));
+  }
+  if (const CodePageTables* tables = CodePageTables::For(page)) {
+    grow(tables->MostBytes(text.size()));
+    return std::span(buffer).first(tables->Encode(text, buffer.data()));
+  }
+  buffer = IconvWideCharToMultiByte(page, text);
+  return buffer;
+}
+
 std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes) {
   if (page.IsUtf8()) return Utf8ToUtf16(bytes);
   if (const CodePageTables* tables = CodePageTables::For(page)) return tables->Decode(bytes);

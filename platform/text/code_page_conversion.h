@@ -14,6 +14,10 @@ namespace platform {
 // represent becomes "?", and so does a lone surrogate (in UTF-8 it becomes U+FFFD instead, the
 // form UTF-8 has for a unit that is no character).
 std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text);
+// The same into `buffer`, which grows as needed and never shrinks, so that converting block after
+// block allocates once; returns the bytes, at the buffer's start.
+std::span<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text,
+                                            std::vector<std::uint8_t>& buffer);
 
 // The text the bytes stand for in the code page. Each byte that starts no valid sequence becomes
 // U+FFFD and reading goes on at the next byte; a sequence cut off by the end becomes one U+FFFD.

@@ -91,8 +91,13 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
 }
 
 std::vector<std::uint8_t> CodePageTables::Encode(std::u16string_view text) const {
-  std::vector<std::uint8_t> bytes(hasLeadBytes_ ? text.size() * 2 : text.size());
-  std::uint8_t* out = bytes.data();
+  std::vector<std::uint8_t> bytes(MostBytes(text.size()));
+  bytes.resize(Encode(text, bytes.data()));
+  return bytes;
+}
+
+std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes) const {
+  std::uint8_t* out = bytes;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
   while (in < end) {
@@ -122,8 +127,7 @@ std::vector<std::uint8_t> CodePageTables::Encode(std::u16string_view text) const
       *out++ = static_cast<std::uint8_t>(code);
     }
   }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-  return bytes;
+  return static_cast<std::size_t>(out - bytes);
 }
 
 std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,

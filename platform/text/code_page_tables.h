@@ -22,6 +22,9 @@ class CodePageTables {
   static const CodePageTables* For(const CodePage& page);
 
   std::vector<std::uint8_t> Encode(std::u16string_view text) const;
+  // The same into `bytes`, which has room for MostBytes(text.size()); returns how many it wrote.
+  std::size_t Encode(std::u16string_view text, std::uint8_t* bytes) const;
+  std::size_t MostBytes(std::size_t units) const { return hasLeadBytes_ ? units * 2 : units; }
   // With `consumed`, a lead byte at the very end is left for a later call, and `consumed` says
   // how many bytes were read.
   std::u16string Decode(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr) const;

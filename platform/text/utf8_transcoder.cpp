@@ -166,25 +166,29 @@ bool ReadUtf8(const std::uint8_t*& in, const std::uint8_t* stop, const std::uint
 
 std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text) {
   std::vector<std::uint8_t> bytes(Utf8Length(text));
-  std::uint8_t* out = bytes.data();
-  std::uint8_t* const outEnd = out + bytes.size();
+  Utf16ToUtf8(text, bytes.data(), bytes.size());
+  return bytes;
+}
+
+std::size_t Utf16ToUtf8(std::u16string_view text, std::uint8_t* bytes, std::size_t room) {
+  std::uint8_t* out = bytes;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
   if (!UseAvx2()) {
     WriteUtf8(in, end, end, out);
-    return bytes;
+    return static_cast<std::size_t>(out - bytes);
   }
-  // The vector kernel stops at surrogates and near the end of the output; the portable code
-  // takes the next 16 units from there, and then the kernel again.
+  // The vector kernel stops at surrogates and near the end of the room; the portable code takes
+  // the next 16 units from there, and then the kernel again.
   constexpr std::ptrdiff_t kBlock = 16;
   while (in < end) {
     const auto progress = avx2::Utf16ToUtf8(in, static_cast<std::size_t>(end - in), out,
-                                            static_cast<std::size_t>(outEnd - out));
+                                            room - static_cast<std::size_t>(out - bytes));
     in += progress.read;
     out += progress.written;
     WriteUtf8(in, end - in > kBlock ? in + kBlock : end, end, out);
   }
-  return bytes;
+  return static_cast<std::size_t>(out - bytes);
 }
 
 std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed) {

@@ -10,6 +10,11 @@ namespace platform {
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::vector<std::uint8_t> Utf16ToUtf8(std::u16string_view text);
+// The same into `bytes`, which has room for `room` bytes, at least the UTF-8 length of the text
+// (never more than three bytes a unit); returns how many it wrote.
+std::size_t Utf16ToUtf8(std::u16string_view text, std::uint8_t* bytes, std::size_t room);
+// The room any text of `units` needs.
+constexpr std::size_t MostUtf8Bytes(std::size_t units) { return units * 3; }
 
 // UTF-8 to UTF-16, reading exactly as glibc's decoder does: a byte that starts no valid sequence
 // becomes U+FFFD and reading goes on at the next byte; a sequence cut off by the end of the input
