@@ -252,4 +252,27 @@ TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
   }
 }
 
+// Every byte pair of every double-byte code page, in each place of a vector step amid pairs that
+// are characters, against the portable code.
+TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  for (const auto& page : FastCodePages()) {
+    const std::vector<std::uint8_t> filler = platform::WideCharToMultiByte(page, u"\u4E2D");
+    if (page.IsUtf8() || filler.size() != 2) continue;
+    for (unsigned pair = 0; pair < 0x10000; ++pair) {
+      std::vector<std::uint8_t> bytes;
+      if (pair % 2 == 1) bytes.push_back('a');
+      for (int i = 0; i < 24; ++i) bytes.insert(bytes.end(), filler.begin(), filler.end());
+      const std::size_t at = bytes.size() - 48 + 2 * (pair % 8 + 1);
+      bytes[at] = static_cast<std::uint8_t>(pair >> 8);
+      bytes[at + 1] = static_cast<std::uint8_t>(pair);
+      platform::SetAvx2Enabled(false);
+      const std::u16string portable = platform::MultiByteToWideChar(page, bytes);
+      platform::SetAvx2Enabled(true);
+      ASSERT_EQ(platform::MultiByteToWideChar(page, bytes), portable)
+          << page.IconvName() << " pair " << std::hex << pair;
+    }
+  }
+}
+
 }  // namespace

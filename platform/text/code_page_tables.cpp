@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "ascii_runs.h"
+#include "double_byte_avx2.h"
 #include "iconv_handle.h"
+#include "simd_dispatch.h"
 #include "utf16.h"
 
 namespace platform {
@@ -43,7 +45,8 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
   }
 
   if (tables->hasLeadBytes_) {
-    tables->pairUnit_.assign(0x10000, kNoUnit);
+    // One more than the pairs, so that a vector load at the last may reach past it.
+    tables->pairUnit_.assign(0x10001, kNoUnit);
     for (unsigned lead = 0; lead < 256; ++lead) {
       if (tables->byteKind_[lead] != ByteKind::kLead) continue;
       for (unsigned trail = 0; trail < 256; ++trail) {
@@ -135,6 +138,7 @@ std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,
   std::u16string text(bytes.size(), u'\0');
   char16_t* out = text.data();
   const std::uint8_t* end = bytes.data() + bytes.size();
+  const bool avx2 = hasLeadBytes_ && UseAvx2();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
     if (asciiIsItself_ && *in < 0x80) {
       const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
@@ -150,6 +154,13 @@ std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,
     if (kind == ByteKind::kLead && in + 1 == end && consumed != nullptr) {
       end = in;
       break;
+    }
+    if (kind == ByteKind::kLead && avx2 && end - in >= 16) {
+      const std::size_t pairs =
+          avx2::DecodePairs(in, static_cast<std::size_t>(end - in), pairUnit_.data(), out);
+      in += 2 * pairs;
+      out += pairs;
+      if (pairs != 0) continue;
     }
     if (kind == ByteKind::kLead && in + 1 < end) {
       const char16_t unit = pairUnit_[in[0] << 8 | in[1]];
