@@ -89,7 +89,7 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
     base64.Decode(text.substr(start, kBlockUnits), scrambled);
     addScrambled();
     std::size_t consumed = 0;
-    decoded += platform::MultiByteToWideCharPartial(page, bytes, consumed);
+    platform::AppendMultiByteToWideCharPartial(page, bytes, decoded, consumed);
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(consumed));
   }
   base64.Finish(scrambled);

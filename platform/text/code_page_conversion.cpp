@@ -44,4 +44,15 @@ std::u16string MultiByteToWideCharPartial(const CodePage& page, std::span<const 
   return IconvMultiByteToWideChar(page, bytes, &consumed);
 }
 
+void AppendMultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
+                                      std::u16string& text, std::size_t& consumed) {
+  if (page.IsUtf8()) {
+    AppendUtf8AsUtf16(bytes, text, &consumed);
+  } else if (const CodePageTables* tables = CodePageTables::For(page)) {
+    tables->AppendDecoded(bytes, text, &consumed);
+  } else {
+    text += IconvMultiByteToWideChar(page, bytes, &consumed);
+  }
+}
+
 }  // namespace platform

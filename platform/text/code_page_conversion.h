@@ -29,5 +29,8 @@ std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::ui
 // code page that does not carry state between characters.
 std::u16string MultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
                                           std::size_t& consumed);
+// The same appended to `text`, without a string in between.
+void AppendMultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
+                                      std::u16string& text, std::size_t& consumed);
 
 }  // namespace platform

@@ -135,8 +135,16 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
 
 std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,
                                       std::size_t* consumed) const {
-  std::u16string text(bytes.size(), u'\0');
-  char16_t* out = text.data();
+  std::u16string text;
+  AppendDecoded(bytes, text, consumed);
+  return text;
+}
+
+void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16string& text,
+                                   std::size_t* consumed) const {
+  const std::size_t start = text.size();
+  text.resize(start + bytes.size());
+  char16_t* out = text.data() + start;
   const std::uint8_t* end = bytes.data() + bytes.size();
   const bool avx2 = hasLeadBytes_ && UseAvx2();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
@@ -175,7 +183,6 @@ std::u16string CodePageTables::Decode(std::span<const std::uint8_t> bytes,
   }
   if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
 }
 
 }  // namespace platform

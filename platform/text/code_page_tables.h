@@ -28,6 +28,9 @@ class CodePageTables {
   // With `consumed`, a lead byte at the very end is left for a later call, and `consumed` says
   // how many bytes were read.
   std::u16string Decode(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr) const;
+  // The same appended to `text`, without a string in between.
+  void AppendDecoded(std::span<const std::uint8_t> bytes, std::u16string& text,
+                     std::size_t* consumed = nullptr) const;
 
  private:
   enum class ByteKind : std::uint8_t { kInvalid, kSingle, kLead };

@@ -192,8 +192,16 @@ std::size_t Utf16ToUtf8(std::u16string_view text, std::uint8_t* bytes, std::size
 }
 
 std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed) {
-  std::u16string text(bytes.size(), u'\0');
-  char16_t* out = text.data();
+  std::u16string text;
+  AppendUtf8AsUtf16(bytes, text, consumed);
+  return text;
+}
+
+void AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text,
+                       std::size_t* consumed) {
+  const std::size_t start = text.size();
+  text.resize(start + bytes.size());
+  char16_t* out = text.data() + start;
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* end = in + bytes.size();
   const bool avx2 = UseAvx2();
@@ -216,7 +224,6 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* con
   }
   if (consumed != nullptr) *consumed = static_cast<std::size_t>(end - bytes.data());
   text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
 }
 
 std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes) {

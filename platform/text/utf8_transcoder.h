@@ -22,6 +22,9 @@ constexpr std::size_t MostUtf8Bytes(std::size_t units) { return units * 3; }
 // With `consumed`, a sequence cut off by the end is left for a later call instead, and `consumed`
 // says how many bytes were read.
 std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes, std::size_t* consumed = nullptr);
+// The same appended to `text`, without a string in between.
+void AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text,
+                       std::size_t* consumed = nullptr);
 
 // The length of the longest start of `bytes` made of whole, valid sequences: the part that
 // Utf8ToUtf16 and Utf16ToUtf8 give back unchanged.
