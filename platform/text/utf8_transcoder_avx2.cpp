@@ -233,8 +233,28 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf8ToUtf16(const std::uint8_t* in, std::size_
       progress.written += 8;
       continue;
     }
-    // Four-byte sequences, rare in any text, are left to the slow way.
     const __m128i first = _mm256_castsi256_si128(bytes);
+    // A run of ASCII before the first other byte, such as a word amid CJK text.
+    const auto nonAscii = static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+    if (const auto ascii = static_cast<unsigned>(__builtin_ctz(nonAscii)); ascii >= 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(first));
+      const std::size_t taken = ascii < 16 ? ascii : 16;
+      progress.read += taken;
+      progress.written += taken;
+      continue;
+    }
+    // Four three-byte characters in a row.
+    if ((starts & 0x1FFF) == (kEightThreeByteStarts & 0x1FFF)) {
+      const __m128i gathered = _mm_shuffle_epi8(
+          first, _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1));
+      const __m128i codePoints =
+          _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
+      progress.read += 12;
+      progress.written += 4;
+      continue;
+    }
+    // Four-byte sequences, rare in any text, are left to the slow way.
     const auto fourByteLeads = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_max_epu8(first, _mm_set1_epi8(static_cast<char>(0xF0))), first)));
     if ((fourByteLeads & 0xFFF) != 0) {
