@@ -276,4 +276,23 @@ TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
   }
 }
 
+// Every UTF-16 unit, eight in a row and alone amid CJK, in every code page served from tables,
+// against the portable code.
+TEST(FastPaths, TableEncodingAlikeWithAndWithoutVectors) {
+  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  for (const auto& page : FastCodePages()) {
+    if (page.IsUtf8()) continue;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+      const auto u = static_cast<char16_t>(unit);
+      const std::u16string text = std::u16string(8, u) + u"\u4E2D\u6587\u4E2D\u6587" + u +
+                                  u"\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587";
+      platform::SetAvx2Enabled(false);
+      const std::vector<std::uint8_t> portable = platform::WideCharToMultiByte(page, text);
+      platform::SetAvx2Enabled(true);
+      ASSERT_EQ(platform::WideCharToMultiByte(page, text), portable)
+          << page.IconvName() << " unit " << std::hex << unit;
+    }
+  }
+}
+
 }  // namespace

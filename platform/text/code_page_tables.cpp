@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ascii_runs.h"
-#include "double_byte_avx2.h"
+#include "code_page_tables_avx2.h"
 #include "iconv_handle.h"
 #include "simd_dispatch.h"
 #include "utf16.h"
@@ -68,7 +68,7 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
     }
   }
 
-  tables->unitBytes_.assign(0x10000, kNoBytes);
+  tables->unitBytes_.assign(0x10001, kNoBytes);  // one spare, as for the pairs
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
     if (IsSurrogate(static_cast<char16_t>(unit))) continue;
     const auto input = static_cast<char16_t>(unit);
@@ -103,12 +103,21 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
   std::uint8_t* out = bytes;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
+  const bool avx2 = UseAvx2();
   while (in < end) {
     if (asciiIsItself_ && *in < 0x80) {
       const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
       in += ascii;
       out += ascii;
       continue;
+    }
+    // A lone letter amid ASCII goes faster the portable way.
+    if (avx2 && end - in >= 8 && in[1] >= 0x80) {
+      const auto progress =
+          avx2::EncodeUnits(in, static_cast<std::size_t>(end - in), unitBytes_.data(), out);
+      in += progress.read;
+      out += progress.written;
+      if (progress.read != 0) continue;
     }
     // No character past U+FFFF is in these code pages: a pair, like a lone surrogate, becomes one
     // "?"; but glibc drops the invisible tag characters U+E0000 to U+E007F altogether.

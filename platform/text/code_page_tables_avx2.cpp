@@ -1,0 +1,85 @@
+#include "code_page_tables_avx2.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
+
+namespace platform::avx2 {
+
+SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t count,
+                                        const char16_t* pairUnits, char16_t* out) {
+  std::size_t pairs = 0;
+  while (count - 2 * pairs >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * pairs));
+    // Lead first: the pair's index is the byte-swapped 16 bits.
+    const __m128i indices = _mm_shuffle_epi8(
+        bytes, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
+    const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pairUnits),
+                                                    _mm256_cvtepu16_epi32(indices), 2);
+    const __m256i units = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+    // The loop only goes on while every pair is a character, so each next pair starts one.
+    const auto undefined = static_cast<unsigned>(_mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32(units, _mm256_set1_epi32(0xFFFD)))));
+    const __m256i packed = _mm256_packus_epi32(units, units);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + pairs),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
+    if (undefined != 0) return pairs + static_cast<unsigned>(__builtin_ctz(undefined));
+    pairs += 8;
+  }
+  return pairs;
+}
+
+SCRAMBLE64_AVX2 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count,
+                                           const std::uint16_t* unitBytes, std::uint8_t* out) {
+  EncodeProgress progress{0, 0};
+  while (count - progress.read >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + progress.read));
+    const __m128i surrogates =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
+                        _mm_set1_epi16(static_cast<short>(0xD800)));
+    if (_mm_movemask_epi8(surrogates) != 0) break;
+    // Runs of ASCII go faster the caller's way.
+    const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (ascii && progress.read != 0) break;
+    const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(unitBytes),
+                                                    _mm256_cvtepu16_epi32(units), 2);
+    __m256i codes = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+    codes = _mm256_blendv_epi8(codes, _mm256_set1_epi32('?'),
+                               _mm256_cmpeq_epi32(codes, _mm256_set1_epi32(0xFFFF)));
+    const auto pairs = static_cast<unsigned>(_mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32(codes, _mm256_set1_epi32(0xFF)))));
+    if (pairs != 0 && pairs != 0xFF) break;
+    const __m128i codes16 =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(codes, codes), 0x08));
+    std::uint8_t* const to = out + progress.written;
+    if (pairs == 0) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(codes16, codes16));
+      progress.written += 8;
+    } else {
+      // Lead byte first.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                       _mm_shuffle_epi8(codes16, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10,
+                                                               13, 12, 15, 14)));
+      progress.written += 16;
+    }
+    progress.read += 8;
+  }
+  return progress;
+}
+
+}  // namespace platform::avx2
+
+#else
+
+namespace platform::avx2 {
+
+std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
+
+EncodeProgress EncodeUnits(const char16_t*, std::size_t, const std::uint16_t*, std::uint8_t*) {
+  return {0, 0};
+}
+
+}  // namespace platform::avx2
+
+#endif

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::avx2 {
+
+// Kernels for the code pages served from tables; call them only where UseAvx2() says so.
+
+// Bytes of a double-byte code page to UTF-16, eight pairs a step, for as long as each two bytes
+// are a pair that `pairUnits` (indexed by lead << 8 | trail, 0x10001 entries so that a vector
+// load may reach one past the last) maps to a unit below 0xFFFE; `in` starts a character. Stops
+// at anything else, or where fewer than 16 bytes are left, and returns how many pairs it read.
+// `out` has room for a unit for every byte of `in`.
+std::size_t DecodePairs(const std::uint8_t* in, std::size_t count, const char16_t* pairUnits,
+                        char16_t* out);
+
+struct EncodeProgress {
+  std::size_t read;     // units
+  std::size_t written;  // bytes
+};
+
+// UTF-16 to the code page through `unitBytes` (by unit: its byte, or lead << 8 | trail, or 0xFFFF
+// where it has none, which becomes "?"; 0x10001 entries, as above), eight units a step while none
+// is a surrogate and all eight take the same number of bytes. Stops at anything else, at eight
+// ASCII units after the first step, or where fewer than eight units are left. `out` has room for
+// two bytes a unit in a double-byte code page, one in a single-byte one.
+EncodeProgress EncodeUnits(const char16_t* in, std::size_t count, const std::uint16_t* unitBytes,
+                           std::uint8_t* out);
+
+}  // namespace platform::avx2
