@@ -28,7 +28,7 @@ class PieceReader {
   std::span<const std::uint8_t> Next();
 
  private:
-  static constexpr std::size_t kPiecesAhead = 4;
+  static constexpr std::size_t kPiecesAhead = 8;
 
   std::span<const std::uint8_t> ReadDirectly();
   void ReadAhead();
