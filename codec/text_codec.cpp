@@ -16,7 +16,7 @@ namespace {
 // characters, and the bytes are encoded in whole 57-byte lines, which gives the very output of
 // doing each stage over the whole text; a code page that carries state between characters
 // cannot be cut up, and takes the whole text at once.
-constexpr std::size_t kBlockUnits = 16 * 1024;
+constexpr std::size_t kBlockUnits = std::size_t{16} * 1024;
 constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kBytesPerLine;
 // No code page the program converts with takes more than four bytes for one UTF-16 unit.
 constexpr std::size_t kMostBytesPerUnit = 4;

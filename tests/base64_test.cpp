@@ -179,7 +179,8 @@ TEST_F(Base64Kernels, EncodeEveryLengthAlike) {
 TEST_F(Base64Kernels, DecodeEveryCharacterAlike) {
   // Each UTF-16 unit in each place of a group, early in a line and at its end, in place of its
   // CR LF among them, amid enough whole lines for every vector path.
-  const std::u16string lines = Codec().EncodeBytesToString(PseudoRandomBytes(3 * 57, 5));
+  const std::u16string lines =
+      Codec().EncodeBytesToString(PseudoRandomBytes(std::size_t{3} * 57, 5));
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     for (const std::size_t at : {std::size_t{4}, std::size_t{70}}) {
       std::u16string text = lines;

@@ -232,9 +232,10 @@ TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
     ASSERT_EQ(platform::Utf16ToUtf8(text), portable)
         << "first unit " << std::hex << static_cast<unsigned>(text[0]);
   };
-  const std::u16string mixed = u"a\u00E9\u4E2D\u07FFz\u0800\uFFFF\u0080";
+  std::u16string mixed;
+  for (int i = 0; i < 5; ++i) mixed += u"a\u00E9\u4E2D\u07FFz\u0800\uFFFF\u0080";
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
-    std::u16string text = mixed + mixed + mixed + mixed + mixed;
+    std::u16string text = mixed;
     text[unit % 24 + 4] = static_cast<char16_t>(unit);
     text[0] = static_cast<char16_t>(unit);
     expectAlike(text);
@@ -264,7 +265,7 @@ TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
       std::vector<std::uint8_t> bytes;
       if (pair % 2 == 1) bytes.push_back('a');
       for (int i = 0; i < 24; ++i) bytes.insert(bytes.end(), filler.begin(), filler.end());
-      const std::size_t at = bytes.size() - 48 + 2 * (pair % 8 + 1);
+      const std::size_t at = bytes.size() - 48 + std::size_t{2} * (pair % 8 + 1);
       bytes[at] = static_cast<std::uint8_t>(pair >> 8);
       bytes[at + 1] = static_cast<std::uint8_t>(pair);
       platform::SetAvx2Enabled(false);

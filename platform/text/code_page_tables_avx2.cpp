@@ -40,7 +40,7 @@ SCRAMBLE64_AVX2 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count
                         _mm_set1_epi16(static_cast<short>(0xD800)));
     if (_mm_movemask_epi8(surrogates) != 0) break;
     // Runs of ASCII go faster the caller's way.
-    const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))) != 0;
     if (ascii && progress.read != 0) break;
     const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(unitBytes),
                                                     _mm256_cvtepu16_epi32(units), 2);

@@ -40,7 +40,7 @@ constexpr std::array<std::uint8_t, 16> kSpread = [] {
   std::array<std::uint8_t, 16> spread{};
   for (unsigned bits = 0; bits < 16; ++bits) {
     for (unsigned bit = 0; bit < 4; ++bit) {
-      if ((bits >> bit) & 1)
+      if (((bits >> bit) & 1) != 0)
         spread[bits] = static_cast<std::uint8_t>(spread[bits] | 1 << (2 * bit));
     }
   }
@@ -173,7 +173,7 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t co
   while (count - progress.read >= 16 && room - progress.written >= kMostWritten) {
     const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + progress.read));
     std::uint8_t* const to = out + progress.written;
-    if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80)))) {
+    if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
       const __m256i packed = _mm256_packus_epi16(units, units);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                        _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
@@ -183,11 +183,9 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t co
     }
     const __m256i surrogateBits =
         _mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800)));
-    if (!_mm256_testz_si256(
-            _mm256_cmpeq_epi16(surrogateBits, _mm256_set1_epi16(static_cast<short>(0xD800))),
-            _mm256_set1_epi16(-1))) {
-      break;
-    }
+    const __m256i surrogates =
+        _mm256_cmpeq_epi16(surrogateBits, _mm256_set1_epi16(static_cast<short>(0xD800)));
+    if (_mm256_testz_si256(surrogates, surrogates) == 0) break;
     std::size_t written = PackEight(_mm256_castsi256_si128(units), to);
     written += PackEight(_mm256_extracti128_si256(units, 1), to + written);
     progress.read += 16;

@@ -129,10 +129,10 @@ SCRAMBLE64_AVX2 std::size_t ValidUtf8Blocks(const std::uint8_t* in, std::size_t 
   for (; size - done >= 32; done += 32) {
     const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
     if (_mm256_movemask_epi8(input) == 0) {
-      if (!_mm256_testz_si256(unfinished, unfinished)) break;
+      if (_mm256_testz_si256(unfinished, unfinished) == 0) break;
     } else {
       const __m256i faults = Faults(input, previous);
-      if (!_mm256_testz_si256(faults, faults)) break;
+      if (_mm256_testz_si256(faults, faults) == 0) break;
       unfinished = Unfinished(input);
     }
     previous = input;
