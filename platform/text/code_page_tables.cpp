@@ -172,7 +172,8 @@ void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16
       end = in;
       break;
     }
-    if (kind == ByteKind::kLead && avx2 && end - in >= 16) {
+    // A lone pair amid ASCII goes faster the portable way.
+    if (kind == ByteKind::kLead && avx2 && end - in >= 16 && in[2] >= 0x80) {
       const std::size_t pairs =
           avx2::DecodePairs(in, static_cast<std::size_t>(end - in), pairUnit_.data(), out);
       in += 2 * pairs;
