@@ -232,13 +232,20 @@ TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
     ASSERT_EQ(platform::Utf16ToUtf8(text), portable)
         << "first unit " << std::hex << static_cast<unsigned>(text[0]);
   };
+  // Amid units of every length, and amid units of one and two bytes only.
   std::u16string mixed;
-  for (int i = 0; i < 5; ++i) mixed += u"a\u00E9\u4E2D\u07FFz\u0800\uFFFF\u0080";
+  std::u16string below800;
+  // Long enough that the kernel has room to run over the first blocks.
+  for (int i = 0; i < 10; ++i) {
+    mixed += u"a\u00E9\u4E2D\u07FFz\u0800\uFFFF\u0080";
+    below800 += u"a\u00E9z\u07FF~\u0100\u0080 ";
+  }
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
-    std::u16string text = mixed;
-    text[unit % 24 + 4] = static_cast<char16_t>(unit);
-    text[0] = static_cast<char16_t>(unit);
-    expectAlike(text);
+    for (std::u16string text : {mixed, below800}) {
+      text[unit % 24 + 4] = static_cast<char16_t>(unit);
+      text[0] = static_cast<char16_t>(unit);
+      expectAlike(text);
+    }
   }
   const std::u16string palette = u"az~\u0080\u00E9\u07FF\u0800\u4E2D\uFFFD\uFFFF\xD83D\xDE00";
   // Long enough for the vector counters of the length to be added up on the way.

@@ -47,6 +47,50 @@ constexpr std::array<std::uint8_t, 16> kSpread = [] {
   return spread;
 }();
 
+// For eight units below U+0800, each as two bytes in 16 bits (lead or ASCII first), indexed by
+// which of them take two bytes: the shuffle that drops the second byte of ASCII units.
+struct Narrowing {
+  std::array<std::uint8_t, 16> shuffle;
+  std::uint8_t length;
+};
+
+constexpr std::array<Narrowing, 256> kNarrowings = [] {
+  std::array<Narrowing, 256> narrowings{};
+  for (unsigned twoByte = 0; twoByte < 256; ++twoByte) {
+    Narrowing& narrowing = narrowings[twoByte];
+    narrowing.shuffle.fill(0x80);
+    unsigned length = 0;
+    for (unsigned unit = 0; unit < 8; ++unit) {
+      narrowing.shuffle[length++] = static_cast<std::uint8_t>(2 * unit);
+      if (((twoByte >> unit) & 1) != 0) {
+        narrowing.shuffle[length++] = static_cast<std::uint8_t>(2 * unit + 1);
+      }
+    }
+    narrowing.length = static_cast<std::uint8_t>(length);
+  }
+  return narrowings;
+}();
+
+// Writes the UTF-8 bytes of eight units below U+0800, as in text that is mostly ASCII with an
+// accented letter now and then, and returns how many.
+SCRAMBLE64_AVX2 inline std::size_t PackEightBelow800(__m128i units, std::uint8_t* out) {
+  const __m128i isTwoByte = _mm_cmpgt_epi16(units, _mm_set1_epi16(0x7F));
+  // Two bytes: C0 | u >> 6, then 80 | (u & 3F); in memory order, so the lead is the low byte.
+  const __m128i two = _mm_or_si128(
+      _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0)),
+      _mm_slli_epi16(_mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)),
+                     8));
+  const __m128i pairs = _mm_blendv_epi8(units, two, isTwoByte);
+  const auto twoByte =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isTwoByte, isTwoByte))) & 0xFF;
+  const Narrowing& narrowing = kNarrowings[twoByte];
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(out),
+      _mm_shuffle_epi8(
+          pairs, _mm_loadu_si128(reinterpret_cast<const __m128i*>(narrowing.shuffle.data()))));
+  return narrowing.length;
+}
+
 // Writes the UTF-8 bytes of eight units that are not surrogates and returns how many. Each unit
 // is widened to 32 bits and given its bytes of every length; the lengths pick the right ones
 // and the packing of each four.
@@ -186,8 +230,14 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t co
     const __m256i surrogates =
         _mm256_cmpeq_epi16(surrogateBits, _mm256_set1_epi16(static_cast<short>(0xD800)));
     if (_mm256_testz_si256(surrogates, surrogates) == 0) break;
-    std::size_t written = PackEight(_mm256_castsi256_si128(units), to);
-    written += PackEight(_mm256_extracti128_si256(units, 1), to + written);
+    std::size_t written = 0;
+    if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800))) != 0) {
+      written = PackEightBelow800(_mm256_castsi256_si128(units), to);
+      written += PackEightBelow800(_mm256_extracti128_si256(units, 1), to + written);
+    } else {
+      written = PackEight(_mm256_castsi256_si128(units), to);
+      written += PackEight(_mm256_extracti128_si256(units, 1), to + written);
+    }
     progress.read += 16;
     progress.written += written;
   }
