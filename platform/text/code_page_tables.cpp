@@ -75,6 +75,7 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
     const auto answer = encoder.Ask(&input, sizeof input, bytes, sizeof bytes);
     if (answer.outcome == IconvProbe::Outcome::kInvalid) continue;
     if (answer.outcome != IconvProbe::Outcome::kConverted) return nullptr;
+    tables->highestMapped_ = static_cast<char16_t>(unit);
     if (answer.produced == 1) {
       tables->unitBytes_[unit] = bytes[0];
     } else if (answer.produced == 2 && tables->hasLeadBytes_ && bytes[0] >= 0x80 &&
@@ -113,8 +114,8 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
     }
     // A lone letter amid ASCII goes faster the portable way.
     if (avx2 && end - in >= 8 && in[1] >= 0x80) {
-      const auto progress =
-          avx2::EncodeUnits(in, static_cast<std::size_t>(end - in), unitBytes_.data(), out);
+      const auto progress = avx2::EncodeUnits(in, static_cast<std::size_t>(end - in),
+                                              unitBytes_.data(), highestMapped_, out);
       in += progress.read;
       out += progress.written;
       if (progress.read != 0) continue;

@@ -44,6 +44,7 @@ class CodePageTables {
   std::array<char16_t, 256> singleUnit_{};
   std::vector<char16_t> pairUnit_;  // by lead << 8 | trail; kNoUnit or kBadPair where undefined
   std::vector<std::uint16_t> unitBytes_;  // by unit: a byte, or lead << 8 | trail; or kNoBytes
+  char16_t highestMapped_ = 0;            // the last unit in unitBytes_ with bytes
   bool hasLeadBytes_ = false;
   bool asciiIsItself_ = false;  // lets runs of ASCII take the fast copy
 };

@@ -31,7 +31,8 @@ SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t coun
 }
 
 SCRAMBLE64_AVX2 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count,
-                                           const std::uint16_t* unitBytes, std::uint8_t* out) {
+                                           const std::uint16_t* unitBytes, char16_t highestMapped,
+                                           std::uint8_t* out) {
   EncodeProgress progress{0, 0};
   while (count - progress.read >= 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + progress.read));
@@ -39,6 +40,15 @@ SCRAMBLE64_AVX2 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count
         _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
                         _mm_set1_epi16(static_cast<short>(0xD800)));
     if (_mm_movemask_epi8(surrogates) != 0) break;
+    // Units past the last the code page has, such as CJK text in a Western one: all "?".
+    const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
+    if (highestMapped < 0xFFFF &&
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_min_epu16(units, beyond), beyond)) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + progress.written), _mm_set1_epi8('?'));
+      progress.read += 8;
+      progress.written += 8;
+      continue;
+    }
     // Runs of ASCII go faster the caller's way.
     const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))) != 0;
     if (ascii && progress.read != 0) break;
@@ -76,7 +86,8 @@ namespace platform::avx2 {
 
 std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
 
-EncodeProgress EncodeUnits(const char16_t*, std::size_t, const std::uint16_t*, std::uint8_t*) {
+EncodeProgress EncodeUnits(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
+                           std::uint8_t*) {
   return {0, 0};
 }
 

@@ -25,7 +25,8 @@ struct EncodeProgress {
 // is a surrogate and all eight take the same number of bytes. Stops at anything else, at eight
 // ASCII units after the first step, or where fewer than eight units are left. `out` has room for
 // two bytes a unit in a double-byte code page, one in a single-byte one.
+// `highestMapped` is the last unit with bytes of its own; every unit past it becomes "?".
 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count, const std::uint16_t* unitBytes,
-                           std::uint8_t* out);
+                           char16_t highestMapped, std::uint8_t* out);
 
 }  // namespace platform::avx2
