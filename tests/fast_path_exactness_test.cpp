@@ -285,7 +285,8 @@ TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
 }
 
 // Every UTF-16 unit, eight in a row and alone amid CJK, in every code page served from tables,
-// against the portable code.
+// against the portable code, and every 61st against iconv (runs of two-byte characters take a
+// loop of their own either way).
 TEST(FastPaths, TableEncodingAlikeWithAndWithoutVectors) {
   if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
   for (const auto& page : FastCodePages()) {
@@ -299,6 +300,7 @@ TEST(FastPaths, TableEncodingAlikeWithAndWithoutVectors) {
       platform::SetAvx2Enabled(true);
       ASSERT_EQ(platform::WideCharToMultiByte(page, text), portable)
           << page.IconvName() << " unit " << std::hex << unit;
+      if (unit % 61 == 0) ExpectSameEncoding(page, text);
     }
   }
 }

@@ -112,10 +112,24 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
       out += ascii;
       continue;
     }
+    // A run of two-byte characters, as in CJK text, in a loop of its own: faster here than
+    // the vector gather, which the single-byte code pages use.
+    if (hasLeadBytes_) {
+      std::uint16_t code = unitBytes_[*in];
+      if (code > 0xFF && code != kNoBytes) {
+        do {
+          out[0] = static_cast<std::uint8_t>(code >> 8);
+          out[1] = static_cast<std::uint8_t>(code);
+          out += 2;
+          ++in;
+        } while (in < end && (code = unitBytes_[*in]) > 0xFF && code != kNoBytes);
+        continue;
+      }
+    }
     // A lone letter amid ASCII goes faster the portable way.
-    if (avx2 && end - in >= 8 && in[1] >= 0x80) {
-      const auto progress = avx2::EncodeUnits(in, static_cast<std::size_t>(end - in),
-                                              unitBytes_.data(), highestMapped_, out);
+    if (avx2 && !hasLeadBytes_ && end - in >= 8 && in[1] >= 0x80) {
+      const auto progress = avx2::EncodeSingleBytes(in, static_cast<std::size_t>(end - in),
+                                                    unitBytes_.data(), highestMapped_, out);
       in += progress.read;
       out += progress.written;
       if (progress.read != 0) continue;

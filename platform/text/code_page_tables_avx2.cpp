@@ -30,50 +30,37 @@ SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t coun
   return pairs;
 }
 
-SCRAMBLE64_AVX2 EncodeProgress EncodeUnits(const char16_t* in, std::size_t count,
-                                           const std::uint16_t* unitBytes, char16_t highestMapped,
-                                           std::uint8_t* out) {
+SCRAMBLE64_AVX2 EncodeProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
+                                                 const std::uint16_t* unitBytes,
+                                                 char16_t highestMapped, std::uint8_t* out) {
   EncodeProgress progress{0, 0};
+  const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
   while (count - progress.read >= 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + progress.read));
     const __m128i surrogates =
         _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
                         _mm_set1_epi16(static_cast<short>(0xD800)));
     if (_mm_movemask_epi8(surrogates) != 0) break;
+    std::uint8_t* const to = out + progress.written;
     // Units past the last the code page has, such as CJK text in a Western one: all "?".
-    const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
     if (highestMapped < 0xFFFF &&
         _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_min_epu16(units, beyond), beyond)) == 0xFFFF) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + progress.written), _mm_set1_epi8('?'));
-      progress.read += 8;
-      progress.written += 8;
-      continue;
-    }
-    // Runs of ASCII go faster the caller's way.
-    const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))) != 0;
-    if (ascii && progress.read != 0) break;
-    const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(unitBytes),
-                                                    _mm256_cvtepu16_epi32(units), 2);
-    __m256i codes = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
-    codes = _mm256_blendv_epi8(codes, _mm256_set1_epi32('?'),
-                               _mm256_cmpeq_epi32(codes, _mm256_set1_epi32(0xFFFF)));
-    const auto pairs = static_cast<unsigned>(_mm256_movemask_ps(
-        _mm256_castsi256_ps(_mm256_cmpgt_epi32(codes, _mm256_set1_epi32(0xFF)))));
-    if (pairs != 0 && pairs != 0xFF) break;
-    const __m128i codes16 =
-        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(codes, codes), 0x08));
-    std::uint8_t* const to = out + progress.written;
-    if (pairs == 0) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(codes16, codes16));
-      progress.written += 8;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_set1_epi8('?'));
     } else {
-      // Lead byte first.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                       _mm_shuffle_epi8(codes16, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10,
-                                                               13, 12, 15, 14)));
-      progress.written += 16;
+      // Runs of ASCII go faster the caller's way.
+      const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))) != 0;
+      if (ascii && progress.read != 0) break;
+      const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(unitBytes),
+                                                      _mm256_cvtepu16_epi32(units), 2);
+      __m256i codes = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+      codes = _mm256_blendv_epi8(codes, _mm256_set1_epi32('?'),
+                                 _mm256_cmpeq_epi32(codes, _mm256_set1_epi32(0xFFFF)));
+      const __m128i codes16 =
+          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(codes, codes), 0x08));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(codes16, codes16));
     }
     progress.read += 8;
+    progress.written += 8;
   }
   return progress;
 }
@@ -86,8 +73,8 @@ namespace platform::avx2 {
 
 std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
 
-EncodeProgress EncodeUnits(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
-                           std::uint8_t*) {
+EncodeProgress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
+                                 std::uint8_t*) {
   return {0, 0};
 }
 

@@ -20,13 +20,13 @@ struct EncodeProgress {
   std::size_t written;  // bytes
 };
 
-// UTF-16 to the code page through `unitBytes` (by unit: its byte, or lead << 8 | trail, or 0xFFFF
-// where it has none, which becomes "?"; 0x10001 entries, as above), eight units a step while none
-// is a surrogate and all eight take the same number of bytes. Stops at anything else, at eight
-// ASCII units after the first step, or where fewer than eight units are left. `out` has room for
-// two bytes a unit in a double-byte code page, one in a single-byte one.
-// `highestMapped` is the last unit with bytes of its own; every unit past it becomes "?".
-EncodeProgress EncodeUnits(const char16_t* in, std::size_t count, const std::uint16_t* unitBytes,
-                           char16_t highestMapped, std::uint8_t* out);
+// UTF-16 to a single-byte code page through `unitBytes` (by unit: its byte, or 0xFFFF where it
+// has none, which becomes "?"; 0x10001 entries, as above), eight units a step while none is a
+// surrogate. Units past `highestMapped`, the last with a byte of its own, take no lookup. Stops at
+// a surrogate, at eight ASCII units after the first step, or where fewer than eight units are
+// left. `out` has room for a byte a unit.
+EncodeProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
+                                 const std::uint16_t* unitBytes, char16_t highestMapped,
+                                 std::uint8_t* out);
 
 }  // namespace platform::avx2
