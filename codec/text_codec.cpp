@@ -78,22 +78,23 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
   decoded.reserve(text.size() / 4 * 3 + 3);
   platform::PreferHugePages(decoded.data(), decoded.capacity() * sizeof(char16_t));
   platform::TBase64StreamDecoder base64;
-  std::vector<std::uint8_t> scrambled;
-  std::vector<std::uint8_t> bytes;  // unscrambled, waiting for the rest of their character
-  const auto addScrambled = [&] {
-    ScrambleBytes(scrambled);
-    bytes.insert(bytes.end(), scrambled.begin(), scrambled.end());
-    scrambled.clear();
+  // Unscrambled bytes: those of the last block, after any that were waiting for the rest of
+  // their character.
+  std::vector<std::uint8_t> bytes;
+  const auto unscrambleFrom = [&bytes](std::size_t start) {
+    ScrambleBytes(std::span(bytes).subspan(start));
   };
   for (std::size_t start = 0; start < text.size(); start += kBlockUnits) {
-    base64.Decode(text.substr(start, kBlockUnits), scrambled);
-    addScrambled();
+    const std::size_t waiting = bytes.size();
+    base64.Decode(text.substr(start, kBlockUnits), bytes);
+    unscrambleFrom(waiting);
     std::size_t consumed = 0;
     platform::AppendMultiByteToWideCharPartial(page, bytes, decoded, consumed);
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(consumed));
   }
-  base64.Finish(scrambled);
-  addScrambled();
+  const std::size_t waiting = bytes.size();
+  base64.Finish(bytes);
+  unscrambleFrom(waiting);
   // A code page without state gives at least one character for any byte, so unlike the whole
   // conversion this one cannot end with bytes and no text.
   decoded += platform::MultiByteToWideChar(page, bytes);
