@@ -196,11 +196,12 @@ TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
 }
 
 // Read whole and with a cut-off end left for later, amid two- and three-byte characters and
-// words of ASCII.
+// words of ASCII, with and without accented letters.
 TEST(FastPaths, Utf8DecodingAlikeWithAndWithoutVectors) {
   if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
   const auto sequences = Utf8Samples();
-  for (const std::string_view filler : {"\xC3\xA9", "\xE4\xB8\x80", "wordy \xE4\xB8\x80"}) {
+  for (const std::string_view filler :
+       {"\xC3\xA9", "\xE4\xB8\x80", "wordy \xE4\xB8\x80", "caf\xC3\xA9 au lait "}) {
     for (const std::size_t at : {13u, 30u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);

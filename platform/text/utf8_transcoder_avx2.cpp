@@ -291,6 +291,14 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf8ToUtf16(const std::uint8_t* in, std::size_
       progress.written += taken;
       continue;
     }
+    // A lone two-byte character before ASCII, as an accented letter in Western text: one step
+    // of its own, after which the ASCII goes the fast way.
+    if ((nonAscii & 0x3C) == 0 && from[0] >= 0xC2 && from[0] < 0xE0) {
+      to[0] = static_cast<char16_t>((from[0] & 0x1Fu) << 6 | (from[1] & 0x3Fu));
+      progress.read += 2;
+      progress.written += 1;
+      continue;
+    }
     // Four three-byte characters in a row.
     if ((starts & 0x1FFF) == (kEightThreeByteStarts & 0x1FFF)) {
       const __m128i gathered = _mm_shuffle_epi8(
