@@ -10,30 +10,39 @@
 namespace platform::avx2 {
 namespace {
 
-// For four units, each widened to 32 bits that hold its UTF-8 bytes from the lowest, and the
-// number of bytes less one of each in two bits: the shuffle that packs the bytes together, and
-// how many there are.
+// Units widened to slots of `SlotBytes` bytes, each holding its UTF-8 bytes from the lowest, and
+// an index that says how many bytes each has (`BytesOf`): the shuffle that packs the bytes
+// together, and how many there are.
 struct Packing {
   std::array<std::uint8_t, 16> shuffle;
   std::uint8_t length;
 };
 
-constexpr std::array<Packing, 256> kPackings = [] {
+template <unsigned Units, unsigned SlotBytes, typename BytesOf>
+constexpr std::array<Packing, 256> MakePackings(BytesOf bytesOf) {
   std::array<Packing, 256> packings{};
   for (unsigned index = 0; index < 256; ++index) {
     Packing& packing = packings[index];
     packing.shuffle.fill(0x80);
     unsigned length = 0;
-    for (unsigned unit = 0; unit < 4; ++unit) {
-      const unsigned bytes = ((index >> (2 * unit)) & 3) + 1;
-      for (unsigned byte = 0; byte < bytes; ++byte) {
-        if (length < 16) packing.shuffle[length++] = static_cast<std::uint8_t>(4 * unit + byte);
+    for (unsigned unit = 0; unit < Units; ++unit) {
+      for (unsigned byte = 0; byte < bytesOf(index, unit) && length < 16; ++byte) {
+        packing.shuffle[length++] = static_cast<std::uint8_t>(SlotBytes * unit + byte);
       }
     }
     packing.length = static_cast<std::uint8_t>(length);
   }
   return packings;
-}();
+}
+
+// Four units in 32 bits each, indexed by the number of bytes less one of each in two bits.
+constexpr std::array<Packing, 256> kPackings = MakePackings<4, 4>(
+    [](unsigned index, unsigned unit) { return ((index >> (2 * unit)) & 3) + 1; });
+
+// Eight units below U+0800 in 16 bits each (lead or ASCII first), indexed by which of them take
+// two bytes.
+constexpr std::array<Packing, 256> kNarrowings =
+    MakePackings<8, 2>([](unsigned index, unsigned unit) { return ((index >> unit) & 1) + 1; });
 
 // Four bits spread to the even bits of a byte, to build the two-bit lengths from movemasks.
 constexpr std::array<std::uint8_t, 16> kSpread = [] {
@@ -45,30 +54,6 @@ constexpr std::array<std::uint8_t, 16> kSpread = [] {
     }
   }
   return spread;
-}();
-
-// For eight units below U+0800, each as two bytes in 16 bits (lead or ASCII first), indexed by
-// which of them take two bytes: the shuffle that drops the second byte of ASCII units.
-struct Narrowing {
-  std::array<std::uint8_t, 16> shuffle;
-  std::uint8_t length;
-};
-
-constexpr std::array<Narrowing, 256> kNarrowings = [] {
-  std::array<Narrowing, 256> narrowings{};
-  for (unsigned twoByte = 0; twoByte < 256; ++twoByte) {
-    Narrowing& narrowing = narrowings[twoByte];
-    narrowing.shuffle.fill(0x80);
-    unsigned length = 0;
-    for (unsigned unit = 0; unit < 8; ++unit) {
-      narrowing.shuffle[length++] = static_cast<std::uint8_t>(2 * unit);
-      if (((twoByte >> unit) & 1) != 0) {
-        narrowing.shuffle[length++] = static_cast<std::uint8_t>(2 * unit + 1);
-      }
-    }
-    narrowing.length = static_cast<std::uint8_t>(length);
-  }
-  return narrowings;
 }();
 
 // Writes the UTF-8 bytes of eight units below U+0800, as in text that is mostly ASCII with an
@@ -83,7 +68,7 @@ SCRAMBLE64_AVX2 inline std::size_t PackEightBelow800(__m128i units, std::uint8_t
   const __m128i pairs = _mm_blendv_epi8(units, two, isTwoByte);
   const auto twoByte =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isTwoByte, isTwoByte))) & 0xFF;
-  const Narrowing& narrowing = kNarrowings[twoByte];
+  const Packing& narrowing = kNarrowings[twoByte];
   _mm_storeu_si128(
       reinterpret_cast<__m128i*>(out),
       _mm_shuffle_epi8(
