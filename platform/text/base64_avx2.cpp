@@ -2,19 +2,20 @@
 
 #include <cstring>
 
+#include "base64.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 // The vector forms of encoding and decoding follow Wojciech Muła's and Daniel Lemire's published
 // methods: bytes are regrouped into sextets with shuffles and multiplies, and characters are told
 // apart and translated by small tables indexed with their nibbles.
-#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
 
 namespace platform::avx2 {
 namespace {
 
-constexpr std::size_t kBytesPerLine = 57;
-constexpr std::size_t kCharsPerLine = 76;
+constexpr std::size_t kBytesPerLine = TBase64Encoding::kBytesPerLine;
+constexpr std::size_t kCharsPerLine = TBase64Encoding::kCharsPerLine;
 
 // Each 32-bit lane gets the sextets of the three bytes the shuffle put in its middle.
 SCRAMBLE64_AVX2 inline __m256i SextetsOf(__m256i shuffled) {
@@ -168,9 +169,8 @@ SCRAMBLE64_AVX2 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
 }
 
 template <typename Char>
-SCRAMBLE64_AVX2 DecodeProgress DecodeGroupsOf(const Char* in, std::size_t count,
-                                              std::uint8_t* out) {
-  DecodeProgress progress{0, 0};
+SCRAMBLE64_AVX2 Progress DecodeGroupsOf(const Char* in, std::size_t count, std::uint8_t* out) {
+  Progress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
   while (count - progress.read >= 32) {
@@ -216,11 +216,11 @@ void EncodeLines(const std::uint8_t* in, std::size_t lines, char16_t* out) {
   EncodeLinesAs(in, lines, out);
 }
 
-DecodeProgress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
+Progress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
   return DecodeGroupsOf(in, count, out);
 }
 
-DecodeProgress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out) {
+Progress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out) {
   return DecodeGroupsOf(in, count, out);
 }
 
@@ -232,8 +232,8 @@ namespace platform::avx2 {
 
 void EncodeLines(const std::uint8_t*, std::size_t, std::uint8_t*) {}
 void EncodeLines(const std::uint8_t*, std::size_t, char16_t*) {}
-DecodeProgress DecodeGroups(const std::uint8_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
-DecodeProgress DecodeGroups(const char16_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
+Progress DecodeGroups(const std::uint8_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
+Progress DecodeGroups(const char16_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
 
 }  // namespace platform::avx2
 

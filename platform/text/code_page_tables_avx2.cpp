@@ -3,8 +3,6 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
-#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
-
 namespace platform::avx2 {
 
 SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t count,
@@ -30,10 +28,10 @@ SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t coun
   return pairs;
 }
 
-SCRAMBLE64_AVX2 EncodeProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
-                                                 const std::uint16_t* unitBytes,
-                                                 char16_t highestMapped, std::uint8_t* out) {
-  EncodeProgress progress{0, 0};
+SCRAMBLE64_AVX2 Progress EncodeSingleBytes(const char16_t* in, std::size_t count,
+                                           const std::uint16_t* unitBytes, char16_t highestMapped,
+                                           std::uint8_t* out) {
+  Progress progress{0, 0};
   const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
   while (count - progress.read >= 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + progress.read));
@@ -73,8 +71,8 @@ namespace platform::avx2 {
 
 std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
 
-EncodeProgress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
-                                 std::uint8_t*) {
+Progress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
+                           std::uint8_t*) {
   return {0, 0};
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "avx2_kernel.h"
+
 namespace platform::avx2 {
 
 // Kernels for the code pages served from tables; call them only where UseAvx2() says so.
@@ -15,18 +17,12 @@ namespace platform::avx2 {
 std::size_t DecodePairs(const std::uint8_t* in, std::size_t count, const char16_t* pairUnits,
                         char16_t* out);
 
-struct EncodeProgress {
-  std::size_t read;     // units
-  std::size_t written;  // bytes
-};
-
 // UTF-16 to a single-byte code page through `unitBytes` (by unit: its byte, or 0xFFFF where it
 // has none, which becomes "?"; 0x10001 entries, as above), eight units a step while none is a
 // surrogate. Units past `highestMapped`, the last with a byte of its own, take no lookup. Stops at
 // a surrogate, at eight ASCII units after the first step, or where fewer than eight units are
 // left. `out` has room for a byte a unit.
-EncodeProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
-                                 const std::uint16_t* unitBytes, char16_t highestMapped,
-                                 std::uint8_t* out);
+Progress EncodeSingleBytes(const char16_t* in, std::size_t count, const std::uint16_t* unitBytes,
+                           char16_t highestMapped, std::uint8_t* out);
 
 }  // namespace platform::avx2

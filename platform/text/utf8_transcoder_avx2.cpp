@@ -5,8 +5,6 @@
 
 #include <array>
 
-#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
-
 namespace platform::avx2 {
 namespace {
 
@@ -194,11 +192,11 @@ SCRAMBLE64_AVX2 inline std::size_t SumOfCounters(__m256i counters) {
 
 }  // namespace
 
-SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t count,
-                                              std::uint8_t* out, std::size_t room) {
+SCRAMBLE64_AVX2 Progress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
+                                     std::size_t room) {
   // 16 units make at most 48 bytes, and the last store may reach 16 bytes past those written.
   constexpr std::size_t kMostWritten = 48 + 16;
-  TranscodeProgress progress{0, 0};
+  Progress progress{0, 0};
   while (count - progress.read >= 16 && room - progress.written >= kMostWritten) {
     const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + progress.read));
     std::uint8_t* const to = out + progress.written;
@@ -229,12 +227,11 @@ SCRAMBLE64_AVX2 TranscodeProgress Utf16ToUtf8(const char16_t* in, std::size_t co
   return progress;
 }
 
-SCRAMBLE64_AVX2 TranscodeProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
-                                              char16_t* out) {
+SCRAMBLE64_AVX2 Progress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out) {
   // Eight three-byte characters in a row, the bulk of CJK text: characters start at every third
   // byte up to byte 24.
   constexpr unsigned kEightThreeByteStarts = 0x1249249;
-  TranscodeProgress progress{0, 0};
+  Progress progress{0, 0};
   while (count - progress.read >= 32) {
     const std::uint8_t* const from = in + progress.read;
     char16_t* const to = out + progress.written;
@@ -349,11 +346,9 @@ SCRAMBLE64_AVX2 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
 
 namespace platform::avx2 {
 
-TranscodeProgress Utf16ToUtf8(const char16_t*, std::size_t, std::uint8_t*, std::size_t) {
-  return {0, 0};
-}
+Progress Utf16ToUtf8(const char16_t*, std::size_t, std::uint8_t*, std::size_t) { return {0, 0}; }
 
-TranscodeProgress Utf8ToUtf16(const std::uint8_t*, std::size_t, char16_t*) { return {0, 0}; }
+Progress Utf8ToUtf16(const std::uint8_t*, std::size_t, char16_t*) { return {0, 0}; }
 
 Utf8Count CountUtf8(const char16_t*, std::size_t) { return {0, 0}; }
 

@@ -8,7 +8,6 @@
 // The check follows John Keiser's and Daniel Lemire's lookup method ("Validating UTF-8 in less
 // than one instruction per byte"): three nibble tables flag every fault of a byte and the byte
 // before it, and the bytes two and three after a three- or four-byte lead must be continuations.
-#define SCRAMBLE64_AVX2 __attribute__((target("avx2")))
 
 namespace platform::avx2 {
 namespace {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "avx2_kernel.h"
+
 namespace platform::avx2 {
 
 // How far from the start `in` is valid UTF-8 for certain, 32 bytes at a time: a position at
