@@ -128,8 +128,9 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
     }
     // A lone letter amid ASCII goes faster the portable way.
     if (avx2 && !hasLeadBytes_ && end - in >= 8 && in[1] >= 0x80) {
-      const auto progress = avx2::EncodeSingleBytes(in, static_cast<std::size_t>(end - in),
-                                                    unitBytes_.data(), highestMapped_, out);
+      const auto progress =
+          avx2::EncodeSingleBytes(in, static_cast<std::size_t>(end - in), unitBytes_.data(),
+                                  asciiIsItself_, highestMapped_, out);
       in += progress.read;
       out += progress.written;
       if (progress.read != 0) continue;

@@ -29,8 +29,8 @@ SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t coun
 }
 
 SCRAMBLE64_AVX2 Progress EncodeSingleBytes(const char16_t* in, std::size_t count,
-                                           const std::uint16_t* unitBytes, char16_t highestMapped,
-                                           std::uint8_t* out) {
+                                           const std::uint16_t* unitBytes, bool asciiIsItself,
+                                           char16_t highestMapped, std::uint8_t* out) {
   Progress progress{0, 0};
   const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
   while (count - progress.read >= 8) {
@@ -40,14 +40,21 @@ SCRAMBLE64_AVX2 Progress EncodeSingleBytes(const char16_t* in, std::size_t count
                         _mm_set1_epi16(static_cast<short>(0xD800)));
     if (_mm_movemask_epi8(surrogates) != 0) break;
     std::uint8_t* const to = out + progress.written;
-    // Units past the last the code page has, such as CJK text in a Western one: all "?".
-    if (highestMapped < 0xFFFF &&
-        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_min_epu16(units, beyond), beyond)) == 0xFFFF) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_set1_epi8('?'));
+    // Units past the last the code page has, such as CJK text in a Western one, are all "?";
+    // ASCII amid them is itself.
+    const __m128i isBeyond = highestMapped < 0xFFFF
+                                 ? _mm_cmpeq_epi16(_mm_min_epu16(units, beyond), beyond)
+                                 : _mm_setzero_si128();
+    const __m128i isAscii = _mm_cmpeq_epi16(
+        _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+    const int beyondLanes = _mm_movemask_epi8(isBeyond);
+    const int asciiLanes = _mm_movemask_epi8(isAscii);
+    // Runs of ASCII go faster the caller's way.
+    if (asciiLanes == 0xFFFF && progress.read != 0) break;
+    if (beyondLanes == 0xFFFF || (asciiIsItself && (beyondLanes | asciiLanes) == 0xFFFF)) {
+      const __m128i codes = _mm_blendv_epi8(units, _mm_set1_epi16('?'), isBeyond);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(codes, codes));
     } else {
-      // Runs of ASCII go faster the caller's way.
-      const bool ascii = _mm_testz_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))) != 0;
-      if (ascii && progress.read != 0) break;
       const __m256i gathered = _mm256_i32gather_epi32(reinterpret_cast<const int*>(unitBytes),
                                                       _mm256_cvtepu16_epi32(units), 2);
       __m256i codes = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
@@ -71,7 +78,7 @@ namespace platform::avx2 {
 
 std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
 
-Progress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, char16_t,
+Progress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, bool, char16_t,
                            std::uint8_t*) {
   return {0, 0};
 }

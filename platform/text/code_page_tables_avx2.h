@@ -19,10 +19,11 @@ std::size_t DecodePairs(const std::uint8_t* in, std::size_t count, const char16_
 
 // UTF-16 to a single-byte code page through `unitBytes` (by unit: its byte, or 0xFFFF where it
 // has none, which becomes "?"; 0x10001 entries, as above), eight units a step while none is a
-// surrogate. Units past `highestMapped`, the last with a byte of its own, take no lookup. Stops at
+// surrogate. Units past `highestMapped`, the last with a byte of its own, take no lookup, and
+// neither do ASCII units beside them where `asciiIsItself` (each is its own byte). Stops at
 // a surrogate, at eight ASCII units after the first step, or where fewer than eight units are
 // left. `out` has room for a byte a unit.
 Progress EncodeSingleBytes(const char16_t* in, std::size_t count, const std::uint16_t* unitBytes,
-                           char16_t highestMapped, std::uint8_t* out);
+                           bool asciiIsItself, char16_t highestMapped, std::uint8_t* out);
 
 }  // namespace platform::avx2
