@@ -4,7 +4,8 @@
 
 #include "platform/text/base64.h"
 #include "platform/text/code_page_conversion.h"
-#include "platform/text/huge_pages.h"
+#include "platform/text/pages_ahead.h"
+#include "platform/text/prefetch.h"
 #include "platform/text/utf16.h"
 #include "scramble.h"
 
@@ -25,6 +26,14 @@ bool GoesByBlocks(std::size_t units, const platform::TEncoding& encoding) {
   return units > kBlockUnits && !encoding.GetCodePage().CarriesStateBetweenCharacters();
 }
 
+// The block of text after `end`, asked for while the one before it is converted. Reading Base64
+// gains nothing from it: its reader takes in memory fast enough for the processor's own
+// prefetching.
+void PrefetchNextBlock(std::u16string_view text, std::size_t end) {
+  const std::u16string_view next = text.substr(std::min(end, text.size()), kBlockUnits);
+  platform::PrefetchForReading(next.data(), next.size() * sizeof(char16_t));
+}
+
 std::size_t BlockEnd(std::u16string_view text, std::size_t start) {
   std::size_t end = std::min(start + kBlockUnits, text.size());
   if (end < text.size() && platform::IsHighSurrogate(text[end - 1]) &&
@@ -39,12 +48,13 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   std::u16string encoded;
   // Reserving takes address space, not memory: pages are touched only as they are written.
   encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
-  platform::PreferHugePages(encoded.data(), encoded.capacity() * sizeof(char16_t));
+  platform::PagesAhead pages(encoded.data(), encoded.capacity() * sizeof(char16_t));
   std::vector<std::uint8_t> partialLine;  // scrambled bytes short of a whole line
   partialLine.reserve(kBytesPerLine);
   std::vector<std::uint8_t> buffer;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);
+    PrefetchNextBlock(text, end);
     const std::span<std::uint8_t> block =
         encoding.GetBytes(text.substr(start, end - start), buffer);
     ScrambleBytes(block);
@@ -65,9 +75,11 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
       base64.AppendEncodedBytes(rest.first(wholeLines), encoded);
       partialLine.assign(rest.begin() + static_cast<std::ptrdiff_t>(wholeLines), rest.end());
     }
+    pages.Reached(encoded.size() * sizeof(char16_t));
     start = end;
   }
   base64.AppendEncodedBytes(partialLine, encoded);
+  pages.Finish((encoded.size() + 1) * sizeof(char16_t));
   return encoded;
 }
 
@@ -76,7 +88,7 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
   std::u16string decoded;
   // Every four characters give at most three bytes, and every byte at most one UTF-16 unit.
   decoded.reserve(text.size() / 4 * 3 + 3);
-  platform::PreferHugePages(decoded.data(), decoded.capacity() * sizeof(char16_t));
+  platform::PagesAhead pages(decoded.data(), decoded.capacity() * sizeof(char16_t));
   platform::TBase64StreamDecoder base64;
   // Unscrambled bytes: those of the last block, after any that were waiting for the rest of
   // their character.
@@ -91,6 +103,7 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
     std::size_t consumed = 0;
     platform::AppendMultiByteToWideCharPartial(page, bytes, decoded, consumed);
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(consumed));
+    pages.Reached(decoded.size() * sizeof(char16_t));
   }
   const std::size_t waiting = bytes.size();
   base64.Finish(bytes);
@@ -98,6 +111,7 @@ std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncodin
   // A code page without state gives at least one character for any byte, so unlike the whole
   // conversion this one cannot end with bytes and no text.
   decoded += platform::MultiByteToWideChar(page, bytes);
+  pages.Finish((decoded.size() + 1) * sizeof(char16_t));
   return decoded;
 }
 

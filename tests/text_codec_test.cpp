@@ -98,17 +98,40 @@ TEST(DecodeText, RaisesTheEncodingErrorWhenTheBytesGiveNoCharacter) {
   EXPECT_THROW(DecodeText(encoded, EncodingFor(50220)), platform::EEncodingError);
 }
 
-// Long texts go through the stages a block at a time; the result must be that of each stage done
-// over the whole text, wherever the blocks fall (pairs, double-byte characters, partial lines).
-TEST(EncodeText, LongTextsGiveWhatTheStagesGiveOverTheWholeText) {
+// What each stage gives over the whole text, against EncodeText and DecodeText.
+void ExpectWhatTheStagesGive(std::u16string_view text, unsigned codePage) {
+  const auto& base64 = platform::TNetEncoding::Base64();
+  const auto encoding = EncodingFor(codePage);
+  std::vector<std::uint8_t> bytes = encoding.GetBytes(text);
+  ScrambleBytes(bytes);
+  const std::u16string expected = base64.EncodeBytesToString(bytes);
+  const std::u16string encoded = EncodeText(text, encoding);
+  ASSERT_EQ(encoded, expected) << codePage;
+
+  std::vector<std::uint8_t> decodedBytes = base64.DecodeStringToBytes(encoded);
+  ScrambleBytes(decodedBytes);
+  EXPECT_EQ(DecodeText(encoded, encoding), encoding.GetString(decodedBytes)) << codePage;
+  std::u16string unevenly = encoded;
+  std::erase(unevenly, u'=');
+  unevenly.insert(12'345, u" \r\n");
+  EXPECT_EQ(DecodeText(unevenly, encoding), encoding.GetString(decodedBytes)) << codePage;
+}
+
+std::u16string MixedText(std::size_t units) {
   std::u16string text;
-  for (int i = 0; text.size() < 200'000; ++i) {
+  for (int i = 0; text.size() < units; ++i) {
     text += u"line " + std::u16string(static_cast<std::size_t>(i % 7), u'x') + u" \u4E2D\u6587 ";
     if (i % 5 == 0) text += u"\U0001F600";
     if (i % 13 == 0) text += u'\xD800';
   }
+  return text;
+}
+
+// Long texts go through the stages a block at a time; the result must be that of each stage done
+// over the whole text, wherever the blocks fall (pairs, double-byte characters, partial lines).
+TEST(EncodeText, LongTextsGiveWhatTheStagesGiveOverTheWholeText) {
+  std::u16string text = MixedText(200'000);
   text.replace(16'383, 2, u"\U0001F601");  // a pair across the first 16 Ki boundary
-  const auto& base64 = platform::TNetEncoding::Base64();
   struct Case {
     unsigned codePage;
     std::size_t length;  // of the text's start taken
@@ -118,22 +141,15 @@ TEST(EncodeText, LongTextsGiveWhatTheStagesGiveOverTheWholeText) {
        {Case{65001, text.size()}, Case{936, text.size()}, Case{1252, text.size()},
         Case{54936, text.size()}, Case{50220, text.size()}, Case{1258, text.size()},
         Case{65001, 3 * 16'384 + 7}, Case{936, 16'384 + 3}}) {
-    const std::u16string_view part = std::u16string_view(text).substr(0, length);
-    const auto encoding = EncodingFor(codePage);
-    std::vector<std::uint8_t> bytes = encoding.GetBytes(part);
-    ScrambleBytes(bytes);
-    const std::u16string expected = base64.EncodeBytesToString(bytes);
-    const std::u16string encoded = EncodeText(part, encoding);
-    ASSERT_EQ(encoded, expected) << codePage;
-
-    std::vector<std::uint8_t> decodedBytes = base64.DecodeStringToBytes(encoded);
-    ScrambleBytes(decodedBytes);
-    EXPECT_EQ(DecodeText(encoded, encoding), encoding.GetString(decodedBytes)) << codePage;
-    std::u16string unevenly = encoded;
-    std::erase(unevenly, u'=');
-    unevenly.insert(12'345, u" \r\n");
-    EXPECT_EQ(DecodeText(unevenly, encoding), encoding.GetString(decodedBytes)) << codePage;
+    ExpectWhatTheStagesGive(std::u16string_view(text).substr(0, length), codePage);
   }
+}
+
+// Results of tens of megabytes have their pages faulted in ahead of the writer by another
+// thread, which must neither get in the way of what is written nor take any of it back.
+TEST(EncodeText, TextsWithResultsOfTensOfMegabytesGiveWhatTheStagesGive) {
+  const std::u16string text = MixedText(5'000'000);
+  for (const unsigned codePage : {65001U, 1252U}) ExpectWhatTheStagesGive(text, codePage);
 }
 
 // The one-argument forms use the active code page; CTest runs this under several locales.
