@@ -26,12 +26,15 @@ bool GoesByBlocks(std::size_t units, const platform::TEncoding& encoding) {
   return units > kBlockUnits && !encoding.GetCodePage().CarriesStateBetweenCharacters();
 }
 
-// The block of text after `end`, asked for while the one before it is converted. Reading Base64
-// gains nothing from it: its reader takes in memory fast enough for the processor's own
+// The block of text after `end`, asked for while the one before it is converted, where the text
+// is too long to be in the cache already: asking for what is there only costs time. Reading
+// Base64 gains nothing from it: its reader takes in memory fast enough for the processor's own
 // prefetching.
 void PrefetchNextBlock(std::u16string_view text, std::size_t end) {
+  constexpr std::size_t kLongerThanTheCache = std::size_t{8} << 20;
+  if (text.size() * sizeof(char16_t) < kLongerThanTheCache) return;
   const std::u16string_view next = text.substr(std::min(end, text.size()), kBlockUnits);
-  platform::PrefetchForReading(next.data(), next.size() * sizeof(char16_t));
+  platform::PrefetchEveryPage(next.data(), next.size() * sizeof(char16_t));
 }
 
 std::size_t BlockEnd(std::u16string_view text, std::size_t start) {

@@ -4,14 +4,14 @@
 
 namespace platform {
 
-// Asks for memory that will be read next into the cache while the current work goes on. A
-// long text read block by block otherwise waits on memory at the start of every 4 KiB page,
-// where the processor's own prefetching stops: the conversions fast enough to feel it wait there
-// for much of their time.
-inline void PrefetchForReading(const void* data, std::size_t size) {
-  constexpr std::size_t kCacheLine = 64;
+// Asks for a line in every 4 KiB page of memory that will be read next, while the current work
+// goes on. Within a page the processor's own prefetching keeps up with a reader that goes
+// straight through; it stops at the page's end, and a fast reader then waits on memory at the
+// start of every page.
+inline void PrefetchEveryPage(const void* data, std::size_t size) {
+  constexpr std::size_t kPage = 4096;
   const auto* bytes = static_cast<const char*>(data);
-  for (std::size_t offset = 0; offset < size; offset += kCacheLine) {
+  for (std::size_t offset = 0; offset < size; offset += kPage) {
     __builtin_prefetch(bytes + offset, 0, 1);
   }
 }
