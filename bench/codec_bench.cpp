@@ -1,5 +1,7 @@
 // Throughput of the codec and of each of its stages, in bytes of input per second: UTF-16 bytes
-// for the text, code page bytes for the stages that take bytes, UTF-16 Base64 for decoding.
+// for the text, code page bytes for the stages that take bytes, UTF-16 Base64 for decoding. Rates
+// are of wall-clock time: long texts have their result's pages made ready on another thread,
+// whose work the calling thread's processor time would leave out.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -120,13 +122,13 @@ void SizeArguments(benchmark::internal::Benchmark* benchmark) {
   for (const auto size : kSizes) benchmark->Arg(size);
 }
 
-BENCHMARK(EncodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TextToBytes)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BytesToText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScrambleBytes)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Base64Encode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Base64Decode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(DecodeText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(TextToBytes)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BytesToText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ScrambleBytes)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Base64Encode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Base64Decode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A line as a person types it: the window's usual load.
 void LineOf100Characters(benchmark::State& state) {
@@ -142,7 +144,7 @@ void LineOf100Characters(benchmark::State& state) {
   }
   state.SetLabel(state.range(0) == 0 ? "EncodeText" : "DecodeText");
 }
-BENCHMARK(LineOf100Characters)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(LineOf100Characters)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond)->UseRealTime();
 
 }  // namespace
 
