@@ -11,9 +11,6 @@
 namespace scramble64 {
 namespace {
 
-// Encoding whole lines at a time writes the very line breaks the whole input would get.
-constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kBytesPerLine;
-
 // `input` after what was cut off at the end of the previous piece.
 std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
                                          std::span<const std::uint8_t> input,
@@ -104,9 +101,8 @@ void TextStreamEncoder::AddValidUtf8(std::span<const std::uint8_t> text) {
 void TextStreamEncoder::Finish() {
   std::vector<std::uint8_t> bytes = encoding_.GetBytes(ReadText(textPage_, cutOffInput_, {}, true));
   ScrambleBytes(bytes);
-  partialLine_.insert(partialLine_.end(), bytes.begin(), bytes.end());
-  Emit(partialLine_);
-  partialLine_.clear();
+  AddScrambled(bytes);
+  lines_.Finish([this](std::span<const std::uint8_t> rest) { Emit(rest); });
   if (!endsWithLineBreak_) {
     const std::uint8_t lineBreak[] = {'\r', '\n'};
     sink_(lineBreak);
@@ -121,19 +117,7 @@ void TextStreamEncoder::AddText(const std::u16string& text) {
 }
 
 void TextStreamEncoder::AddScrambled(std::span<const std::uint8_t> bytes) {
-  if (partialLine_.size() + bytes.size() < kBytesPerLine) {
-    partialLine_.insert(partialLine_.end(), bytes.begin(), bytes.end());
-    return;
-  }
-  // Complete the partial line, then send every whole line straight from `bytes`.
-  std::size_t used = kBytesPerLine - partialLine_.size();
-  partialLine_.insert(partialLine_.end(), bytes.begin(),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(used));
-  Emit(partialLine_);
-  const std::size_t wholeLines = (bytes.size() - used) / kBytesPerLine * kBytesPerLine;
-  Emit(bytes.subspan(used, wholeLines));
-  used += wholeLines;
-  partialLine_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
+  lines_.Add(bytes, [this](std::span<const std::uint8_t> whole) { Emit(whole); });
 }
 
 // Encodes whole lines, or at the end what is left.

@@ -9,6 +9,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/code_page.h"
 #include "platform/text/encoding.h"
+#include "whole_lines.h"
 
 namespace scramble64 {
 
@@ -39,7 +40,7 @@ class TextStreamEncoder {
   platform::TEncoding encoding_;
   ByteSink sink_;
   std::vector<std::uint8_t> cutOffInput_;
-  std::vector<std::uint8_t> partialLine_;  // scrambled bytes short of a whole 57-byte line
+  WholeLines lines_;
   std::vector<std::uint8_t> scrambled_;
   std::vector<std::uint8_t> output_;
   bool endsWithLineBreak_ = true;

@@ -8,6 +8,7 @@
 #include "platform/text/prefetch.h"
 #include "platform/text/utf16.h"
 #include "scramble.h"
+#include "whole_lines.h"
 
 namespace scramble64 {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 // doing each stage over the whole text; a code page that carries state between characters
 // cannot be cut up, and takes the whole text at once.
 constexpr std::size_t kBlockUnits = std::size_t{16} * 1024;
-constexpr std::size_t kBytesPerLine = platform::TBase64Encoding::kBytesPerLine;
 // No code page the program converts with takes more than four bytes for one UTF-16 unit.
 constexpr std::size_t kMostBytesPerUnit = 4;
 
@@ -52,8 +52,10 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   // Reserving takes address space, not memory: pages are touched only as they are written.
   encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
   platform::PagesAhead pages(encoded.data(), encoded.capacity() * sizeof(char16_t));
-  std::vector<std::uint8_t> partialLine;  // scrambled bytes short of a whole line
-  partialLine.reserve(kBytesPerLine);
+  const auto append = [&](std::span<const std::uint8_t> lines) {
+    base64.AppendEncodedBytes(lines, encoded);
+  };
+  WholeLines lines;
   std::vector<std::uint8_t> buffer;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = BlockEnd(text, start);
@@ -61,27 +63,11 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
     const std::span<std::uint8_t> block =
         encoding.GetBytes(text.substr(start, end - start), buffer);
     ScrambleBytes(block);
-    std::span<const std::uint8_t> rest = block;
-    if (!partialLine.empty()) {
-      const std::size_t taken = std::min(kBytesPerLine - partialLine.size(), rest.size());
-      partialLine.insert(partialLine.end(), rest.begin(),
-                         rest.begin() + static_cast<std::ptrdiff_t>(taken));
-      rest = rest.subspan(taken);
-      if (partialLine.size() == kBytesPerLine) {
-        base64.AppendEncodedBytes(partialLine, encoded);
-        partialLine.clear();
-      }
-    }
-    // Whole lines straight from the block; what is left of it waits for the next.
-    if (partialLine.empty()) {
-      const std::size_t wholeLines = rest.size() / kBytesPerLine * kBytesPerLine;
-      base64.AppendEncodedBytes(rest.first(wholeLines), encoded);
-      partialLine.assign(rest.begin() + static_cast<std::ptrdiff_t>(wholeLines), rest.end());
-    }
+    lines.Add(block, append);
     pages.Reached(encoded.size() * sizeof(char16_t));
     start = end;
   }
-  base64.AppendEncodedBytes(partialLine, encoded);
+  lines.Finish(append);
   pages.Finish((encoded.size() + 1) * sizeof(char16_t));
   return encoded;
 }
