@@ -20,12 +20,16 @@ constexpr std::size_t kAhead = 8 * kHugePage;
 constexpr std::size_t kStep = kHugePage;
 
 std::uintptr_t Address(const char* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
-std::uintptr_t PageUp(std::uintptr_t address) { return (address + kPage - 1) & ~(kPage - 1); }
+// `unit` is a power of two.
+std::uintptr_t RoundDown(std::uintptr_t address, std::size_t unit) { return address & ~(unit - 1); }
+std::uintptr_t RoundUp(std::uintptr_t address, std::size_t unit) {
+  return RoundDown(address + unit - 1, unit);
+}
 
 void PreferHugePages(char* data, std::size_t size) {
 #if defined(MADV_HUGEPAGE)
-  const std::uintptr_t first = (Address(data) + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (Address(data) + size) & ~(kHugePage - 1);
+  const std::uintptr_t first = RoundUp(Address(data), kHugePage);
+  const std::uintptr_t last = RoundDown(Address(data) + size, kHugePage);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
   (void)data;
@@ -42,7 +46,7 @@ PagesAhead::PagesAhead(void* data, std::size_t size)
 #if defined(MADV_POPULATE_WRITE)
   // The first part of the buffer, up to a page boundary, is left to the writer: madvise works
   // on whole pages.
-  faultedIn_ = PageUp(Address(data_)) - Address(data_);
+  faultedIn_ = RoundUp(Address(data_), kPage) - Address(data_);
   try {
     thread_ = std::thread(&PagesAhead::FaultIn, this);
   } catch (const std::system_error&) {
@@ -68,10 +72,9 @@ void PagesAhead::Finish(std::size_t bytes) {
   // A fault in a huge page brings in all of it, so whichever of the two faulted last may have
   // brought in pages up to the end of a huge page.
   const std::uintptr_t start = Address(data_);
-  const std::uintptr_t keep = PageUp(start + bytes);
+  const std::uintptr_t keep = RoundUp(start + bytes, kPage);
   const std::uintptr_t last = std::max(start + faultedIn_, start + bytes);
-  const std::uintptr_t end =
-      std::min((last + kHugePage - 1) & ~(kHugePage - 1), (start + size_) & ~(kPage - 1));
+  const std::uintptr_t end = std::min(RoundUp(last, kHugePage), RoundDown(start + size_, kPage));
   if (end > keep) madvise(reinterpret_cast<void*>(keep), end - keep, MADV_DONTNEED);
 }
 
