@@ -1,5 +1,9 @@
 #include "command_line.h"
 
+#include <charconv>
+
+#include "quote.h"
+
 namespace cli {
 
 const char* const kUsage =
@@ -10,6 +14,9 @@ const char* const kUsage =
     "\n"
     "  -c, --code-page=CP     code page of the encoded bytes, by number or name\n"
     "                         (default: the locale's)\n"
+    "  -w, --wrap=COLS        encode in lines of COLS characters (default 76), each\n"
+    "                         line and the text ending in CR LF; 0 writes one line\n"
+    "                         without any line break\n"
     "      --list-code-pages  list the code pages known by number, and exit\n"
     "  -h, --help             display this help and exit\n"
     "      --version          output version information and exit\n"
@@ -18,7 +25,21 @@ const char* const kUsage =
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+// Always in quotes, and with control characters escaped as in file names.
+std::string Quoted(const std::string& text) {
+  std::string quoted = QuoteFileName(text);
+  return quoted.starts_with('\'') ? quoted : "'" + quoted + "'";
+}
+
+std::size_t ParseWrap(const std::string& value) {
+  std::size_t columns = 0;
+  const char* const end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, columns);
+  if (value.empty() || error != std::errc() || stop != end) {
+    throw UsageError("invalid wrap width " + Quoted(value) + ": not a number of columns");
+  }
+  return columns;
+}
 
 }  // namespace
 
@@ -49,6 +70,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       commandLine.codePage = argument.substr(std::string("--code-page=").size());
     } else if (argument.starts_with("-c")) {
       commandLine.codePage = argument.substr(2);
+    } else if (argument == "--wrap" || argument == "-w") {
+      commandLine.wrap = ParseWrap(valueOf(i, argument));
+    } else if (argument.starts_with("--wrap=")) {
+      commandLine.wrap = ParseWrap(argument.substr(std::string("--wrap=").size()));
+    } else if (argument.starts_with("-w")) {
+      commandLine.wrap = ParseWrap(argument.substr(2));
     } else {
       throw UsageError("unrecognized option " + Quoted(argument));
     }

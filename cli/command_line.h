@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ struct CommandLine {
   enum class Action { kEncode, kDecode, kHelp, kVersion, kListCodePages };
   Action action = Action::kHelp;
   std::optional<std::string> codePage;
+  std::size_t wrap = 76;           // characters per encoded line; 0 for no line break at all
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 

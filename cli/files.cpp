@@ -5,18 +5,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include "quote.h"
 
 namespace cli {
 
+namespace {
+
+// Ends the program the way the default action of SIGPIPE does, which is how a pipeline expects
+// a writer to go when its reader has gone: at once, without a word, with the status a shell shows
+// as 141. Only reached where SIGPIPE was blocked, since it is not ignored.
+[[noreturn]] void EndAsByBrokenPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  std::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
+}  // namespace
+
 InputFile::InputFile(const std::string& name)
-    : name_(name == "-" ? "standard input" : name),
+    : name_(name == "-" ? "standard input" : QuoteFileName(name)),
       descriptor_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
   if (descriptor_ < 0) throw IoError(name_ + ": " + std::strerror(errno));
+  // A directory opens like a file but fails on the first read: found now, before any output.
+  if (fstat(descriptor_, &status_) != 0) throw IoError(name_ + ": " + std::strerror(errno));
+  if (S_ISDIR(status_.st_mode)) throw IoError(name_ + ": " + std::strerror(EISDIR));
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : name_(std::move(other.name_)), descriptor_(other.descriptor_) {
+    : name_(std::move(other.name_)), descriptor_(other.descriptor_), status_(other.status_) {
   other.descriptor_ = -1;
 }
 
@@ -32,15 +55,24 @@ std::size_t InputFile::Read(std::span<std::uint8_t> buffer) {
   }
 }
 
-bool InputFile::IsRegularFile() const {
-  struct stat status {};
-  return fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+bool InputFile::IsRegularFile() const { return S_ISREG(status_.st_mode); }
+
+bool InputFile::IsFile(const struct stat& other) const {
+  return status_.st_dev == other.st_dev && status_.st_ino == other.st_ino;
 }
 
 std::vector<InputFile> OpenInputs(const std::vector<std::string>& names) {
   std::vector<InputFile> inputs;
   if (names.empty()) inputs.emplace_back("-");
   for (const auto& name : names) inputs.emplace_back(name);
+  // Reading the file being written would read back the output, without end when it is appended
+  // to. Only a regular file can be both; a terminal or /dev/null is no such case.
+  struct stat output {};
+  if (fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode)) {
+    for (const auto& input : inputs) {
+      if (input.IsFile(output)) throw IoError(input.Name() + ": input file is output file");
+    }
+  }
   return inputs;
 }
 
@@ -48,6 +80,7 @@ void WriteToStandardOutput(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t count = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EPIPE) EndAsByBrokenPipe();
     if (count < 0) throw IoError(std::string("write error: ") + std::strerror(errno));
     bytes = bytes.subspan(static_cast<std::size_t>(count));
   }

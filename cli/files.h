@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -8,13 +10,15 @@
 
 namespace cli {
 
-// A failure to read or write, said in one line such as "notes.txt: No such file or directory".
+// A failure to read or write, said in one line such as "notes.txt: No such file or directory",
+// the file name quoted by QuoteFileName.
 class IoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// An input opened up front, so that a missing file stops the program before it writes anything.
+// An input opened up front, so that a missing file or a directory stops the program before it
+// writes anything.
 class InputFile {
  public:
   explicit InputFile(const std::string& name);  // "-" is standard input
@@ -28,15 +32,22 @@ class InputFile {
   std::size_t Read(std::span<std::uint8_t> buffer);
   // A regular file, whose reads never wait on another program or a person.
   bool IsRegularFile() const;
+  // The same file as the one `other` describes: the same inode on the same device.
+  bool IsFile(const struct stat& other) const;
+  // The name as messages give it.
+  const std::string& Name() const { return name_; }
 
  private:
   std::string name_;
   int descriptor_;
+  struct stat status_ {};
 };
 
+// Opens every input, and refuses one that is the regular file standard output writes to.
 std::vector<InputFile> OpenInputs(const std::vector<std::string>& names);
 
-// Writes all of `bytes` to standard output or raises IoError ("write error: Broken pipe").
+// Writes all of `bytes` to standard output or raises IoError ("write error: No space left on
+// device"). When the reader of a pipe has gone, ends the program as SIGPIPE does.
 void WriteToStandardOutput(std::span<const std::uint8_t> bytes);
 
 // Standard output gathered into writes of a useful size: the codec hands over its output in

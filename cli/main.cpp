@@ -39,8 +39,10 @@ void Transform(const cli::CommandLine& commandLine) {
   RequireStreamable(codePage, "code page");
   std::vector<cli::InputFile> inputs = cli::OpenInputs(commandLine.files);
   cli::BufferedOutput output(kWriteSize);
-  Stream stream(textPage, platform::TEncoding(codePage),
-                [&output](std::span<const std::uint8_t> bytes) { output.Write(bytes); });
+  Stream stream(
+      textPage, platform::TEncoding(codePage),
+      [&output](std::span<const std::uint8_t> bytes) { output.Write(bytes); },
+      scramble64::StreamOptions{.wrap = commandLine.wrap});
   cli::PieceReader reader(inputs, kReadSize);
   for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
   stream.Finish();
@@ -56,8 +58,9 @@ void ListCodePages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // A closed pipe is reported as a write error, like any other, not left to kill the program.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away ends the program quietly, as it does any tool in a pipeline, even
+  // where the parent process ignored SIGPIPE.
+  std::signal(SIGPIPE, SIG_DFL);
   try {
     const cli::CommandLine commandLine =
         cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -68,10 +68,11 @@ bool IsUtf8Throughout(const platform::CodePage& textPage, const platform::TEncod
 }  // namespace
 
 TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEncoding encoding,
-                                     ByteSink sink)
+                                     ByteSink sink, StreamOptions options)
     : textPage_(std::move(textPage)),
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
+      wrap_(options.wrap),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
@@ -125,20 +126,31 @@ void TextStreamEncoder::Emit(std::span<const std::uint8_t> scrambled) {
   if (scrambled.empty()) return;
   const auto& base64 = platform::TNetEncoding::Base64();
   if (textPage_.IsUtf8()) {
-    const std::span<std::uint8_t> output =
+    std::span<std::uint8_t> output =
         AtLeast(output_, platform::TBase64Encoding::EncodedLength(scrambled.size()));
     base64.EncodeBytesToAscii(scrambled, output.data());
-    endsWithLineBreak_ = output.back() == '\n';
+    if (!wrap_.IsStandard()) {
+      const std::span<std::uint8_t> room = AtLeast(wrapped_, wrap_.MostLength(output.size()));
+      output = room.first(static_cast<std::size_t>(
+          wrap_.Rewrap(output.data(), output.size(), room.data()) - room.data()));
+    }
+    endsWithLineBreak_ = wrap_.IsStandard() ? output.back() == '\n' : wrap_.AtLineStart();
     sink_(output);
     return;
   }
-  const std::u16string encoded = base64.EncodeBytesToString(scrambled);
-  endsWithLineBreak_ = encoded.back() == u'\n';
+  std::u16string encoded = base64.EncodeBytesToString(scrambled);
+  if (!wrap_.IsStandard()) {
+    std::u16string wrapped(wrap_.MostLength(encoded.size()), u'\0');
+    wrapped.resize(static_cast<std::size_t>(
+        wrap_.Rewrap(encoded.data(), encoded.size(), wrapped.data()) - wrapped.data()));
+    encoded = std::move(wrapped);
+  }
+  endsWithLineBreak_ = wrap_.IsStandard() ? encoded.back() == u'\n' : wrap_.AtLineStart();
   sink_(platform::WideCharToMultiByte(textPage_, encoded));
 }
 
 TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEncoding encoding,
-                                     ByteSink sink)
+                                     ByteSink sink, StreamOptions /*options*/)
     : textPage_(std::move(textPage)),
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),

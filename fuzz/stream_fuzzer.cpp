@@ -1,5 +1,6 @@
 // The streaming encoder and decoder against the whole-text codec, with the input cut into pieces
-// of a size the input chooses, and the UTF-8 pass-through against the real round trip.
+// of a size the input chooses and encoded lines of a width it chooses, and the UTF-8 pass-through
+// against the real round trip.
 #include <cstdlib>
 #include <string>
 
@@ -15,11 +16,15 @@ namespace {
 template <typename Stream>
 std::vector<std::uint8_t> Streamed(const platform::CodePage& textPage,
                                    const platform::CodePage& codePage,
-                                   std::span<const std::uint8_t> input, std::size_t pieceSize) {
+                                   std::span<const std::uint8_t> input, std::size_t pieceSize,
+                                   std::size_t wrap = scramble64::LineWrap::kStandardWidth) {
   std::vector<std::uint8_t> output;
-  Stream stream(textPage, platform::TEncoding(codePage), [&](std::span<const std::uint8_t> bytes) {
-    output.insert(output.end(), bytes.begin(), bytes.end());
-  });
+  Stream stream(
+      textPage, platform::TEncoding(codePage),
+      [&](std::span<const std::uint8_t> bytes) {
+        output.insert(output.end(), bytes.begin(), bytes.end());
+      },
+      scramble64::StreamOptions{.wrap = wrap});
   for (std::size_t at = 0; at < input.size(); at += pieceSize) {
     stream.Write(input.subspan(at, std::min(pieceSize, input.size() - at)));
   }
@@ -27,12 +32,28 @@ std::vector<std::uint8_t> Streamed(const platform::CodePage& textPage,
   return output;
 }
 
+// The encoded text in lines of `wrap` characters, CR LF after each and at the end, or in one line
+// without any line break for 0.
+std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
+  std::u16string characters;
+  for (const char16_t c : encoded) {
+    if (c != u'\r' && c != u'\n') characters += c;
+  }
+  if (wrap == 0) return characters;
+  std::u16string lines;
+  for (std::size_t at = 0; at < characters.size(); at += wrap) {
+    lines += characters.substr(at, wrap) + u"\r\n";
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const std::size_t pieceSize = data[0] % 61 + 1;
-  const auto [codePage, payload] = fuzzing::SplitInput(data + 1, size - 1);
+  const std::size_t wrap = data[1] % 101;
+  const auto [codePage, payload] = fuzzing::SplitInput(data + 2, size - 2);
   if (codePage == nullptr || codePage->CarriesStateBetweenCharacters()) return 0;
   const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
 
@@ -55,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!encoded.empty() && !encoded.ends_with(u"\r\n")) encoded += u"\r\n";
   if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize) !=
       platform::WideCharToMultiByte(utf8, encoded)) {
+    std::abort();
+  }
+  if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize, wrap) !=
+      platform::WideCharToMultiByte(utf8, Rewrapped(encoded, wrap))) {
     std::abort();
   }
   const std::u16string decoded =

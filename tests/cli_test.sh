@@ -79,11 +79,73 @@ expect_error "unknown command" 2 "unknown command 'scramble'" "$cli" scramble
 expect_error "unknown option" 2 "unrecognized option '--fast'" "$cli" --fast encode
 expect_error "option without value" 2 "needs a value" "$cli" encode -c
 
-# A reader that goes away: the tool says so and fails, it does not claim success.
-"$cli" encode "$work/large" 2>"$work/err" | head -c 10 >/dev/null
-status=${PIPESTATUS[0]}
-[ "$status" -eq 1 ] || fail "closed pipe: exit status $status"
-grep -q "^scramble64-cli: write error: Broken pipe$" "$work/err" || fail "closed pipe: $(cat "$work/err")"
+# A reader that goes away ends the tool at once and quietly, as SIGPIPE ends other tools, also
+# where the shell was told to ignore SIGPIPE.
+for ignored in no yes; do
+  if [ "$ignored" = yes ]; then trap '' PIPE; fi
+  "$cli" encode "$work/large" 2>"$work/err" | head -c 1 >/dev/null
+  status=${PIPESTATUS[0]}
+  trap - PIPE
+  [ "$status" -eq 141 ] || fail "closed pipe (SIGPIPE ignored: $ignored): exit status $status"
+  [ -s "$work/err" ] && fail "closed pipe (SIGPIPE ignored: $ignored): $(cat "$work/err")"
+done
+
+# (input, options) -> (output, status, standard error), for a table of cases.
+row() {  # name, status, output (printf format), standard error, input (printf format), argument...
+  local name=$1 status=$2 output=$3 error=$4 input=$5
+  shift 5
+  printf "$input" | "$cli" "$@" >"$work/out" 2>"$work/err"
+  local actual=$?
+  [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, not $status"
+  printf "$output" | cmp -s - "$work/out" || fail "$name: output $(od -An -c "$work/out")"
+  [ "$(cat "$work/err")" = "$error" ] || fail "$name: standard error '$(cat "$work/err")'"
+}
+groups() { printf "$2%.0s" $(seq "$1"); }  # count, printf format
+usage_hint="Try 'scramble64-cli --help' for more information."
+sixty=$(printf %060d 0 | tr 0 x)  # 20 groups of "Kysr"
+
+row "wrap 0" 0 "$(groups 20 Kysr)" "" "$sixty" -w 0 encode
+row "wrap 0, empty" 0 "" "" "" --wrap=0 encode
+row "wrap 4" 0 "$(groups 20 'Kysr\\r\\n')" "" "$sixty" -w4 encode
+row "wrap 3, padding split" 0 'Yg=\r\n=\r\n' "" A --wrap 3 encode
+row "wrap 5" 0 "$(groups 4 'KysrK\\r\\nysrKy\\r\\nsrKys\\r\\nrKysr\\r\\n')" "" "$sixty" -w 5 encode
+row "wrap 76" 0 "$(groups 19 Kysr)\\r\\nKysr\\r\\n" "" "$sixty" -w 76 encode
+row "wrap 100" 0 "$(groups 20 Kysr)\\r\\n" "" "$sixty" -w 100 encode
+row "wrap 0 decodes" 0 "$sixty" "" "$(groups 20 Kysr)" decode
+row "wrap 3 decodes" 0 'A' "" 'Yg=\r\n=\r\n' decode
+for width in x -1 '' 1.5 99999999999999999999999; do
+  row "wrap '$width'" 2 "" "scramble64-cli: invalid wrap width '$width': not a number of columns
+$usage_hint" "" --wrap="$width" encode
+done
+row "wrap without value" 2 "" "scramble64-cli: option '-w' needs a value
+$usage_hint" "" encode -w
+
+# Files: an input that is the output, a directory after a file, a name that is not plain text.
+# Each is refused before a byte is written.
+printf 'hello' >"$work/f"
+"$cli" encode "$work/f" >>"$work/f" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "appended to its input: exit status $status"
+[ "$(cat "$work/f")" = hello ] || fail "appended to its input: the file became $(od -An -c "$work/f")"
+[ "$(cat "$work/err")" = "scramble64-cli: $work/f: input file is output file" ] ||
+  fail "appended to its input: $(cat "$work/err")"
+"$cli" encode - <"$work/f" >>"$work/f" 2>"$work/err"
+[ "$(cat "$work/err")" = "scramble64-cli: standard input: input file is output file" ] ||
+  fail "standard input appended to: $(cat "$work/err")"
+[ "$(cat "$work/f")" = hello ] || fail "standard input appended to: the file changed"
+expect_error "directory after a file" 1 "^scramble64-cli: $work: Is a directory$" \
+  "$cli" encode "$work/large" "$work"
+[ -s "$work/out" ] && fail "directory after a file: wrote output before failing"
+odd_name="$work/a"$'\n'"b"$'\033'"[31m"
+"$cli" encode "$work/f" "$odd_name" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "odd file name: exit status $status"
+[ -s "$work/out" ] && fail "odd file name: wrote output before failing"
+[ "$(cat "$work/err")" = "scramble64-cli: '$work/a'\$'\\n''b'\$'\\033''[31m': No such file or directory" ] ||
+  fail "odd file name: $(cat "$work/err")"
+mkdir "$work/it's dir"
+expect_error "quoted name" 1 "^scramble64-cli: '$work/it'\\\\''s dir': Is a directory$" \
+  "$cli" decode "$work/it's dir"
 
 "$cli" --help | grep -q "^Usage: scramble64-cli" || fail "--help"
 [ "$("$cli" --version)" = "scramble64-cli 1.0.0.0" ] || fail "--version"
