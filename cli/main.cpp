@@ -69,7 +69,13 @@ int main(int argc, char* argv[]) {
         std::fputs(cli::kUsage, stdout);
         break;
       case cli::CommandLine::Action::kVersion:
-        std::printf("scramble64-cli %s\n", SCRAMBLE64_VERSION);
+        std::printf(
+            "scramble64-cli (scramble64) %s\n"
+            "Copyright (C) %s.\n"
+            "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n",
+            SCRAMBLE64_VERSION, SCRAMBLE64_COPYRIGHT);
         break;
       case cli::CommandLine::Action::kListCodePages:
         ListCodePages();

@@ -4,6 +4,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 RUN_PACKAGES=(fonts-wqy-microhei)
 TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth xdotool xclip x11-utils desktop-file-utils appstream dpkg-dev file time)
+BUILD_PACKAGES+=(scdoc)  # manual pages
+TEST_PACKAGES+=(lintian)  # Debian's checks of the package
+TEST_PACKAGES+=(reuse)  # licence and copyright of every file
+TEST_PACKAGES+=(bash-completion zsh fish)  # shell completion tests
 
 ensure_packages() {
   local missing=()

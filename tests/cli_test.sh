@@ -148,7 +148,11 @@ expect_error "quoted name" 1 "^scramble64-cli: '$work/it'\\\\''s dir': Is a dire
   "$cli" decode "$work/it's dir"
 
 "$cli" --help | grep -q "^Usage: scramble64-cli" || fail "--help"
-[ "$("$cli" --version)" = "scramble64-cli 1.0.0.0" ] || fail "--version"
+"$cli" --version >"$work/version"
+[ "$(head -n 2 "$work/version")" = "scramble64-cli (scramble64) 1.0.0.0
+Copyright (C) 2026 The scramble64 developers." ] || fail "--version: $(cat "$work/version")"
+grep -q "^License MIT: " "$work/version" || fail "--version names no licence"
+"$cli" --help | grep -q -- "--version  *output version information and exit" || fail "--help: --version"
 "$cli" --list-code-pages | grep -q "^  936  CP936$" || fail "--list-code-pages"
 
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"

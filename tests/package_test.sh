@@ -1,28 +1,39 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it into this machine as a user would, starts the installed
-# program in a virtual display until its window shows, and removes the package again.
+# Installs the Debian package built in the given folder into this machine as a user would, starts
+# the installed program in a virtual display until its window shows, and removes the package again.
+# A scramble64 package the user installed is never replaced: then the test is skipped, except in CI.
 set -euo pipefail
 build=$1
 caption='Base64 和解密解密'
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
-cd "$build"
-rm -f scramble64_*.deb
-cpack -G DEB >/dev/null
-package=$(realpath scramble64_*.deb)
+if dpkg-query -W -f='${Status}' scramble64 2>/dev/null | grep -q 'install ok installed' &&
+  [ "${CI:-}" != true ]; then
+  echo "SKIP: scramble64 is installed on this machine; the test would replace it, then remove it"
+  exit 77
+fi
+
+package=$(realpath "$build"/scramble64_*.deb)
 echo "package: $package"
 dpkg-deb -f "$package" Package Version Depends
+dpkg-deb -c "$package" | awk '$6 !~ /\/$/ { print "  " $6 }'
 
 trap '"${sudo[@]}" apt-get remove -y -qq scramble64 >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$package" >/dev/null
 
+installed=$(dpkg-query -L scramble64)
 for file in /usr/bin/scramble64 /usr/bin/scramble64-cli \
             /usr/share/applications/org.scramble64.scramble64.desktop \
             /usr/share/metainfo/org.scramble64.scramble64.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.scramble64.scramble64.svg \
-            /usr/share/icons/hicolor/48x48/apps/org.scramble64.scramble64.png; do
-  [ -e "$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
+            /usr/share/icons/hicolor/48x48/apps/org.scramble64.scramble64.png \
+            /usr/share/doc/scramble64/copyright /usr/share/doc/scramble64/changelog.gz \
+            /usr/share/man/man1/scramble64.1.gz /usr/share/man/man1/scramble64-cli.1.gz \
+            /usr/share/bash-completion/completions/scramble64-cli \
+            /usr/share/zsh/vendor-completions/_scramble64-cli \
+            /usr/share/fish/vendor_completions.d/scramble64-cli.fish; do
+  grep -qxF "$file" <<<"$installed" || { echo "FAIL: the package lacks $file" >&2; exit 1; }
 done
 [ "$(command -v scramble64)" = /usr/bin/scramble64 ]
 [ "$(printf A | scramble64-cli encode)" = "$(printf 'Yg==\r\n')" ]

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
+#
+# Drives the bash completion of scramble64-cli as bash does on a Tab, and checks that the zsh and
+# fish completions parse and offer every long option --help prints.
+set -euo pipefail
+cli=$1
+completions=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+PATH="$(dirname "$(realpath "$cli")"):$PATH"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+source /usr/share/bash-completion/bash_completion
+source "$completions/scramble64-cli.bash"
+complete -p scramble64-cli | grep -q -- "-F _scramble64_cli " || fail "complete -p: $(complete -p scramble64-cli)"
+
+# Outside a real Tab press bash refuses compopt; what it would set is not under test.
+compopt() { :; }
+
+# Completes the last word of a command line, given as bash splits it ("=" a word of its own), and
+# prints the candidates, one a line.
+candidates() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE=$1
+  local i
+  for ((i = 1; i < $#; i++)); do
+    if [[ ${COMP_WORDS[i]} == = || ${COMP_WORDS[i - 1]} == = ]]; then
+      COMP_LINE+=${COMP_WORDS[i]}
+    else
+      COMP_LINE+=" ${COMP_WORDS[i]}"
+    fi
+  done
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _scramble64_cli "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}"
+}
+
+expect() {
+  local what=$1 wanted=$2
+  shift 2
+  local got
+  got=$(candidates "$@")
+  grep -qxF -- "$wanted" <<<"$got" || fail "$what: '$*' offers [${got//$'\n'/ }], not $wanted"
+}
+
+expect_not() {
+  local what=$1 unwanted=$2
+  shift 2
+  local got
+  got=$(candidates "$@")
+  if grep -qxF -- "$unwanted" <<<"$got"; then fail "$what: '$*' offers $unwanted"; fi
+}
+
+expect "sub-command" encode scramble64-cli en
+expect "sub-command after an option" decode scramble64-cli -c 936 d
+expect "option" --code-page= scramble64-cli --code
+expect "option" --list-code-pages scramble64-cli --li
+
+# Whatever the columns after them, the first two of --list-code-pages are a number and a name.
+read -r number name _ < <(scramble64-cli --list-code-pages | grep -E '^ *936 ')
+expect "code page number" 936 scramble64-cli -c 93
+expect "code page number" 936 scramble64-cli --code-page 93
+expect "code page name" "$name" scramble64-cli --code-page "${name:0:2}"
+expect "code page after =" 936 scramble64-cli --code-page = 93
+
+touch "$work/notes.txt"
+expect "file after the sub-command" "$work/notes.txt" scramble64-cli encode "$work/no"
+expect_not "no second sub-command" decode scramble64-cli encode d
+
+long_options=$(scramble64-cli --help | grep -oE -- '--[[:alnum:]][[:alnum:]-]*' | sort -u)
+if command -v zsh >/dev/null; then
+  zsh -n "$completions/_scramble64-cli" || fail "zsh: syntax"
+else
+  fail "zsh is not installed"
+fi
+if command -v fish >/dev/null; then
+  fish --no-execute "$completions/scramble64-cli.fish" || fail "fish: syntax"
+else
+  fail "fish is not installed"
+fi
+for option in $long_options; do
+  grep -qE -- "--${option#--}[^[:alnum:]-]|'${option}" "$completions/_scramble64-cli" ||
+    fail "zsh completion lacks $option"
+  grep -qE -- "-l ${option#--}( |$)" "$completions/scramble64-cli.fish" ||
+    fail "fish completion lacks $option"
+done
+
+[ "$failures" -eq 0 ] && echo "completion: all checks passed"
+exit $((failures > 0))
