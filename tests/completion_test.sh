@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The scramble64 developers
 # SPDX-License-Identifier: MIT
 #
-# Drives the bash completion of scramble64-cli as bash does on a Tab, and checks that the zsh and
-# fish completions parse and offer every long option --help prints.
+# Drives the bash completion of scramble64-cli as bash does on a Tab and the fish completion
+# through fish's own complete -C, and checks that the zsh completion parses and that the zsh and
+# fish completions offer every long option --help prints.
 set -euo pipefail
 cli=$1
 completions=$2
@@ -79,8 +80,22 @@ if command -v zsh >/dev/null; then
 else
   fail "zsh is not installed"
 fi
+# fish completes a command line of our choosing itself: complete -C.
+fish_candidates() {
+  fish -c 'source $argv[1]; complete -C $argv[2]' "$completions/scramble64-cli.fish" "$1" |
+    cut -f1
+}
+fish_expect() {
+  local what=$1 wanted=$2 line=$3
+  local got
+  got=$(fish_candidates "$line")
+  grep -qxF -- "$wanted" <<<"$got" || fail "fish $what: '$line' offers [${got//$'\n'/ }], not $wanted"
+}
 if command -v fish >/dev/null; then
-  fish --no-execute "$completions/scramble64-cli.fish" || fail "fish: syntax"
+  fish_expect "sub-command" encode "scramble64-cli -c 936 en"
+  fish_expect "option" --code-page "scramble64-cli --code"
+  fish_expect "code page" 936 "scramble64-cli -c 93"
+  fish_expect "code page name" "$name" "scramble64-cli --code-page ${name:0:2}"
 else
   fail "fish is not installed"
 fi
