@@ -139,7 +139,7 @@ void Form1Test::captionsAndSettings() {
   QCOMPARE(Form1->btnDecode->text(), QStringLiteral("Decode"));
   QCOMPARE(Form1->font().family(), QStringLiteral("Tahoma"));
   QCOMPARE(Form1->font().pixelSize(), 11);
-  QCOMPARE(Form1->backgroundRole(), QPalette::Button);
+  QCOMPARE(Form1->backgroundRole(), QPalette::Window);
   QVERIFY(!Form1->edtSrc->text().isEmpty());
   QVERIFY(!Form1->edtSrc->text().contains(u'\n'));
   QVERIFY(Form1->edtDest->text().isEmpty());
@@ -168,6 +168,19 @@ void Form1Test::windowIsCentredOnItsScreen() {
            qPrintable(QStringLiteral("window centre %1,%2")
                           .arg(Form1->frameGeometry().center().x())
                           .arg(Form1->frameGeometry().center().y())));
+}
+
+void Form1Test::formHasTheDialogFaceColour() {
+  TForm1 fresh;
+  QPalette palette = fresh.palette();
+  const QColor face(0xd4, 0xd0, 0xc8);
+  palette.setColor(QPalette::Window, face);
+  palette.setColor(QPalette::Button, QColor(0xfa, 0xfa, 0xfa));
+  fresh.setPalette(palette);
+  // A spot of the form that no control covers.
+  const QImage picture = fresh.grab(QRect(4, 4, 8, 8)).toImage();
+  QCOMPARE(picture.pixelColor(0, 0), face);
+  QCOMPARE(picture.pixelColor(picture.width() - 1, picture.height() - 1), face);
 }
 
 void Form1Test::tabOrderAndInitialFocus() {

@@ -15,6 +15,7 @@ class Form1Test : public QObject {
   void captionsAndSettings();
   void windowIsFixedSizeWithoutMaximize();
   void windowIsCentredOnItsScreen();
+  void formHasTheDialogFaceColour();
   void tabOrderAndInitialFocus();
   void encodeAndDecodeFillTheResultBox_data();
   void encodeAndDecodeFillTheResultBox();

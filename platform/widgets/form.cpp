@@ -25,7 +25,7 @@ void TForm::Loaded() {
   ApplyBorder();
   ApplyFontResolution();
   if (property("Color").toString() == u"clBtnFace") {
-    setBackgroundRole(QPalette::Button);
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
   }
   centreOnShow_ = property("Position").toString() == u"poScreenCenter";

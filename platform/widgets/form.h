@@ -9,7 +9,7 @@ namespace platform {
 //   Position      "poScreenCenter" centres the window on its screen when first shown
 //   BorderStyle   "bsSingle" fixes the client size
 //   BorderIcons   "biSystemMenu,biMinimize[,biMaximize]" chooses the title bar's boxes
-//   Color         "clBtnFace" paints the window in the button face colour
+//   Color         "clBtnFace" paints the window in the face colour of dialogs, the palette's Window
 //   PixelsPerInch the DPI the fonts were designed at, so point sizes become the designed pixels
 //   TabOrder      on a control: its place in the Tab order; the first one has the focus at start
 //   OnClick       on a TButton: the name of the form's handler, "name(QObject*)"
