@@ -7,7 +7,7 @@
 int main(int argc, char* argv[]) {
   try {
     platform::TApplication application(
-        argc, argv,
+        argc > 0 ? argv[0] : nullptr,
         {QStringLiteral(SCRAMBLE64_PRODUCT_NAME), QStringLiteral(SCRAMBLE64_VERSION),
          QStringLiteral(SCRAMBLE64_APP_ID)});
     platform::Application->Initialize();

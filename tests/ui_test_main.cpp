@@ -5,7 +5,7 @@
 
 // Qt Test's own main would make a plain QApplication; the window needs the application object.
 int main(int argc, char* argv[]) {
-  platform::TApplication application(argc, argv,
+  platform::TApplication application(argv[0],
                                      {QStringLiteral("ui_tests"), QStringLiteral("1"), QString()});
   platform::Application->Initialize();
   Form1Test test;

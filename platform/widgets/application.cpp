@@ -73,7 +73,11 @@ QString MessageOf(const std::exception_ptr& failure) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv, const TVersionRecord& versionRecord) {
+TApplication::TApplication(const char* programPath, const TVersionRecord& versionRecord)
+    : programPath_(programPath != nullptr && *programPath != '\0'
+                       ? programPath
+                       : versionRecord.productName.toStdString()),
+      arguments_{programPath_.data(), nullptr} {
   if (!HasDisplay()) {
     throw Exception(
         "there is no display to show the window on: start it from a desktop session, or under a "
@@ -85,7 +89,7 @@ TApplication::TApplication(int& argc, char** argv, const TVersionRecord& version
   QCoreApplication::setApplicationName(versionRecord.productName);
   QCoreApplication::setApplicationVersion(versionRecord.version);
   QGuiApplication::setDesktopFileName(versionRecord.desktopId);
-  core_ = std::make_unique<Core>(argc, argv, *this);
+  core_ = std::make_unique<Core>(argumentCount_, arguments_.data(), *this);
   QApplication::setWindowIcon(MainIcon());
   Application = this;
 }

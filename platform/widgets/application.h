@@ -3,9 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -22,8 +24,10 @@ struct TVersionRecord {
 // one place where failures that escape a handler are caught and shown.
 class TApplication {
  public:
-  // Raises platform::Exception when there is no display to show a window on.
-  TApplication(int& argc, char** argv, const TVersionRecord& versionRecord);
+  // Qt is given the program's path alone, so that no argument of the command line acts on the
+  // window (captions, geometry, styles). Raises platform::Exception when there is no display to
+  // show a window on.
+  TApplication(const char* programPath, const TVersionRecord& versionRecord);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
   ~TApplication();
@@ -56,6 +60,10 @@ class TApplication {
 
  private:
   class Core;
+  // What Qt takes for the command line; it keeps referring to it while it runs.
+  std::string programPath_;
+  int argumentCount_ = 1;
+  std::array<char*, 2> arguments_{};
   std::unique_ptr<Core> core_;
   std::vector<std::unique_ptr<QWidget>> forms_;
   QWidget* mainForm_ = nullptr;
