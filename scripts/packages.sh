@@ -8,6 +8,7 @@ BUILD_PACKAGES+=(scdoc)  # manual pages
 TEST_PACKAGES+=(lintian)  # Debian's checks of the package
 TEST_PACKAGES+=(reuse)  # licence and copyright of every file
 TEST_PACKAGES+=(bash-completion zsh fish)  # shell completion tests
+BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's frame
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 

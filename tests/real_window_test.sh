@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program in an X display as a person would: types a text, presses Encode, copies
 # the result, pastes it back, presses Decode, and checks the text came back whole.
+# First, under a window manager that frames it, the window must sit in the middle of the screen,
+# frame and all.
 set -euo pipefail
 program=$1
 typed='Hello, scramble64!'
@@ -9,11 +11,15 @@ typed='Hello, scramble64!'
 pasted=' Grüße 你好 世界'
 original="$typed$pasted"
 
+# shellcheck source=window_manager.sh source-path=SCRIPTDIR
+source "$(dirname "$0")/window_manager.sh"
+start_window_manager
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" "$window_manager" 2>/dev/null || true' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Base64 和解密解密' | head -n 1)
+check_centred_with_frame "$window"
 xdotool windowfocus --sync "$window"
 sleep 0.3
 

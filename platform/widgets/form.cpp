@@ -2,13 +2,13 @@
 
 #include <QFont>
 #include <QMetaMethod>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 
 #include "button.h"
 #include "platform/text/exception.h"
+#include "screen_centre.h"
 
 namespace platform {
 namespace {
@@ -88,11 +88,7 @@ void TForm::BindClickHandlers() {
 void TForm::showEvent(QShowEvent* event) {
   if (centreOnShow_) {
     centreOnShow_ = false;
-    if (const QScreen* target = screen()) {
-      QRect placed = frameGeometry();
-      placed.moveCenter(target->availableGeometry().center());
-      move(placed.topLeft());
-    }
+    CentreOnScreen(*this);
   }
   QWidget::showEvent(event);
 }

@@ -6,7 +6,8 @@ namespace platform {
 
 // Base of the program's windows. A form description (a Qt Designer file) gives the layout; the
 // settings Qt has no property for travel in it as dynamic properties, which Loaded() applies:
-//   Position      "poScreenCenter" centres the window on its screen when first shown
+//   Position      "poScreenCenter" centres the window, frame included, on its screen when first
+//                 shown
 //   BorderStyle   "bsSingle" fixes the client size
 //   BorderIcons   "biSystemMenu,biMinimize[,biMaximize]" chooses the title bar's boxes
 //   Color         "clBtnFace" paints the window in the face colour of dialogs, the palette's Window
