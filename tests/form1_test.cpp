@@ -1,6 +1,7 @@
 #include "form1_test.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -234,6 +235,30 @@ void Form1Test::resultKeepsItsLineBreaks() {
   Click(Form1->btnEncode);
   QCOMPARE(Form1->edtDest->text().count(QStringLiteral("\r\n")), 1);
   QCOMPARE(Form1->edtDest->text().size(), 76 + 2 + 4);
+}
+
+void Form1Test::twentyMillionCharactersGoThroughTheBoxes() {
+  QString text;
+  text.reserve(20'000'000 + 64);
+  while (text.size() < 20'000'000) text += QStringLiteral("长文本 paste, Encode, copy back. ");
+  text.truncate(20'000'000);
+  QApplication::clipboard()->setText(text);
+  Form1->edtSrc->setFocus();
+  QTest::keyClick(Form1->edtSrc, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Form1->edtSrc, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Form1->edtSrc->textLength(), text.size());
+
+  Click(Form1->btnEncode);
+  Form1->edtDest->setFocus();
+  QTest::keyClick(Form1->edtDest, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Form1->edtDest, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  QCOMPARE(copied.size(), Encoded(text).size());
+  QVERIFY(copied == Encoded(text));
+  QVERIFY(Form1->edtSrc->text() == text);
+  QApplication::clipboard()->clear();
+  Form1->edtSrc->setText(QStringLiteral("abc"));
+  Form1->edtDest->clear();
 }
 
 void Form1Test::enterAndEscapePressNothing() {

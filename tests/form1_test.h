@@ -20,6 +20,7 @@ class Form1Test : public QObject {
   void encodeAndDecodeFillTheResultBox_data();
   void encodeAndDecodeFillTheResultBox();
   void resultKeepsItsLineBreaks();
+  void twentyMillionCharactersGoThroughTheBoxes();
   void enterAndEscapePressNothing();
   void malformedBase64DecodesWithoutAnErrorBox();
   void handlerFailureIsShownAndTheWindowCarriesOn();

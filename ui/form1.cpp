@@ -4,17 +4,26 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// The source box's text as the codec reads it, without a copy.
+std::u16string_view SourceView(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size())};
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : platform::TForm(parent) {
   setupUi(this);
   Loaded();
 }
 
 void TForm1::btnEncodeClick(QObject* /*Sender*/) {
-  edtDest->setText(
-      QString::fromStdU16String(scramble64::EncodeText(edtSrc->text().toStdU16String())));
+  const QString source = edtSrc->text();
+  edtDest->setText(scramble64::EncodeText(SourceView(source)));
 }
 
 void TForm1::btnDecodeClick(QObject* /*Sender*/) {
-  edtDest->setText(
-      QString::fromStdU16String(scramble64::DecodeText(edtSrc->text().toStdU16String())));
+  const QString source = edtSrc->text();
+  edtDest->setText(scramble64::DecodeText(SourceView(source)));
 }

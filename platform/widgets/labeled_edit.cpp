@@ -2,13 +2,9 @@
 
 #include <QEvent>
 
-#include <limits>
-
 namespace platform {
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
-  // Qt cuts a line edit's text at 32767 characters unless told otherwise, which would lose text.
-  setMaxLength(std::numeric_limits<int>::max());
+TLabeledEdit::TLabeledEdit(QWidget* parent) : TEdit(parent), label_(new QLabel(parent)) {
   label_->setBuddy(this);
   PlaceLabel();
 }
@@ -24,12 +20,12 @@ void TLabeledEdit::setLabelCaption(const QString& caption) {
 }
 
 void TLabeledEdit::moveEvent(QMoveEvent* event) {
-  QLineEdit::moveEvent(event);
+  TEdit::moveEvent(event);
   PlaceLabel();
 }
 
 void TLabeledEdit::changeEvent(QEvent* event) {
-  QLineEdit::changeEvent(event);
+  TEdit::changeEvent(event);
   if (event->type() == QEvent::ParentChange) {
     label_->setParent(parentWidget());
     label_->setVisible(isVisibleTo(parentWidget()));

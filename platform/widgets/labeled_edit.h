@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
+
+#include "edit.h"
 
 namespace platform {
 
 // A single-line edit with a caption label directly above it, left-aligned, 3 pixels between the
 // label's bottom and the box's top; the label follows the box and names it for accessibility.
-class TLabeledEdit : public QLineEdit {
+class TLabeledEdit : public TEdit {
   Q_OBJECT
   Q_PROPERTY(QString labelCaption READ labelCaption WRITE setLabelCaption)
 

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QTextLayout>
+
+#include "edit_state.h"
+
+namespace platform {
+
+// Lays out the part of an edit's text that is in view, with a margin either side, and keeps the
+// horizontal scroll as a character in view plus a pixel offset from it, moving it as Qt's line
+// edit moves its scroll so the cursor stays in view. Nothing here looks at the rest of the text.
+class TEditLayout {
+ public:
+  struct Frame {
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    int lineWidth = 0;  // the room the text has, between the margins
+  };
+  struct Preedit {
+    QString text;
+    qsizetype cursor = 0;
+    QList<QTextLayout::FormatRange> formats;
+  };
+
+  // Lays out around the cursor and the view. With `follow`, as when painting, it also scrolls so
+  // that the cursor is in view, as Qt's line edit does when it paints.
+  void Update(const TEditState& state, const Preedit& preedit, const Frame& frame, bool follow);
+  // The text changed: at position, removed characters went and inserted came.
+  void TextEdited(qsizetype position, qsizetype removed, qsizetype inserted);
+  void Reset();
+
+  const QTextLayout& Layout() const { return layout_; }
+  // The text position of the layout's first character.
+  qsizetype Start() const { return start_; }
+  qsizetype End() const { return end_; }
+  // Where the view's left edge is, in the layout's pixels.
+  int Scroll() const { return scroll_; }
+  int Ascent() const { return ascent_; }
+  // The height Qt's line edit gives its text: the taller of the font and the text in view.
+  int TextHeight() const { return textHeight_; }
+
+  // The text position at x pixels from the view's left edge.
+  qsizetype PositionAt(int x,
+                       QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
+  // How far from the view's left edge a text position is; positions outside the layout lie beyond
+  // its ends.
+  qreal XOf(qsizetype position) const;
+
+ private:
+  void Build(const TEditState& state, const Preedit& preedit, const Frame& frame, qsizetype start,
+             qsizetype end);
+
+  QTextLayout layout_;
+  qsizetype start_ = 0;
+  qsizetype end_ = 0;
+  bool valid_ = false;
+  QString builtPreedit_;
+  QFont builtFont_;
+  Qt::LayoutDirection builtDirection_ = Qt::LeftToRight;
+  qsizetype builtCursor_ = 0;
+  // The scroll: this text position's x plus the offset is the view's left edge.
+  qsizetype anchor_ = 0;
+  int anchorOffset_ = 0;
+  int scroll_ = 0;
+  int ascent_ = 0;
+  int textHeight_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "text_mime_data.h"
+
+namespace platform {
+
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+
+}  // namespace
+
+bool TTextMimeData::hasFormat(const QString& mimeType) const { return mimeType == kPlainText; }
+
+QStringList TTextMimeData::formats() const { return {kPlainText}; }
+
+QVariant TTextMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
+  if (mimeType != kPlainText) return {};
+  const QString text = text_.ToQString();
+  if (type.id() == QMetaType::QByteArray) return text.toUtf8();
+  return text;
+}
+
+}  // namespace platform

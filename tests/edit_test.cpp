@@ -1,0 +1,441 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <limits>
+#include <map>
+#include <random>
+#include <variant>
+#include <vector>
+
+#include "platform/widgets/edit.h"
+
+namespace {
+
+// Texts mixing ASCII, CJK, emoji made of surrogate pairs, combining marks and CR LF.
+const QString kMixed = QStringLiteral(
+    "Hello, world! 你好，世界 😀👍🏽 cafe\u0301 na\u0308ive\r\nline-two (x+y)/2 "
+    "🇨🇳🇫🇷 日本語テキスト e\u0301\u0323 end.");
+const QString kEncoded = QStringLiteral(
+    "5L2g5aW977yM5LiW55WM77yBSGVsbG8sIHdvcmxkIQ==\r\nQUJDREVGR0hJSktMTU5PUFFSU1RVVldY\r\n"
+    "WVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODk=\r\n");
+
+struct Key {
+  int key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+struct Type {
+  QString text;
+};
+struct Click {
+  qsizetype position;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+struct DoubleClick {
+  qsizetype position;
+};
+struct TripleClick {
+  qsizetype position;
+};
+struct DragSelect {
+  qsizetype from;
+  qsizetype to;
+};
+struct Clipboard {
+  QString text;
+};
+struct InputMethod {
+  QString commit;
+  QString preedit;
+  int replacementStart = 0;
+  int replacementLength = 0;
+};
+using Step =
+    std::variant<Key, Type, Click, DoubleClick, TripleClick, DragSelect, Clipboard, InputMethod>;
+
+struct Seen {
+  QString text;
+  qsizetype cursor;
+  qsizetype selectionStart;
+  QString selected;
+  QString clipboard;
+  bool operator==(const Seen&) const = default;
+};
+
+QString Describe(const Seen& seen) {
+  return QStringLiteral("cursor %1, selection from %2 \"%3\", clipboard \"%4\", text \"%5\"")
+      .arg(seen.cursor)
+      .arg(seen.selectionStart)
+      .arg(seen.selected, seen.clipboard.left(40), seen.text.left(80));
+}
+
+QString Describe(const Step& step) {
+  return std::visit(
+      [](const auto& s) -> QString {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, Key>) {
+          return QStringLiteral("key %1").arg(
+              QKeySequence(QKeyCombination(s.modifiers, Qt::Key(s.key))).toString());
+        } else if constexpr (std::is_same_v<S, Type>) {
+          return QStringLiteral("type \"%1\"").arg(s.text);
+        } else if constexpr (std::is_same_v<S, Click>) {
+          return QStringLiteral("click at %1").arg(s.position);
+        } else if constexpr (std::is_same_v<S, DoubleClick>) {
+          return QStringLiteral("double click at %1").arg(s.position);
+        } else if constexpr (std::is_same_v<S, TripleClick>) {
+          return QStringLiteral("triple click at %1").arg(s.position);
+        } else if constexpr (std::is_same_v<S, DragSelect>) {
+          return QStringLiteral("drag from %1 to %2").arg(s.from).arg(s.to);
+        } else if constexpr (std::is_same_v<S, Clipboard>) {
+          return QStringLiteral("clipboard \"%1\"").arg(s.text);
+        } else {
+          return QStringLiteral("input method commit \"%1\" preedit \"%2\" replace %3+%4")
+              .arg(s.commit, s.preedit)
+              .arg(s.replacementStart)
+              .arg(s.replacementLength);
+        }
+      },
+      step);
+}
+
+// Our edit and Qt's line edit side by side, in the same font and size, each in a window of its
+// own so that moving between them is a change of active window, which keeps each one's selection.
+class SideBySide {
+ public:
+  SideBySide() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    int left = 0;
+    for (QWidget* box : {static_cast<QWidget*>(&qt_), static_cast<QWidget*>(&ours_)}) {
+      auto* window = box == &qt_ ? &qtWindow_ : &oursWindow_;
+      window->setFont(font);
+      box->setParent(window);
+      box->setGeometry(10, 10, 348, 21);
+      window->setGeometry(left, 0, 380, 40);
+      left += 400;
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      box->setFocus();
+    }
+    qt_.setMaxLength(std::numeric_limits<int>::max());
+    qt_.setDragEnabled(true);
+  }
+
+  ~SideBySide() {
+    qt_.setParent(nullptr);
+    ours_.setParent(nullptr);
+  }
+
+  static void Activate(QWidget* box) {
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+  }
+
+  void SetText(const QString& text) {
+    qt_.setText(text);
+    ours_.setText(text);
+    Repaint();
+  }
+
+  // Qt's line edit scrolls when it paints; a person sees the box painted before clicking it.
+  void Repaint() {
+    qt_.repaint();
+    ours_.repaint();
+  }
+
+  // Runs the step on both edits, Qt's first, and returns what each then holds.
+  std::pair<Seen, Seen> Run(const Step& step) {
+    // The point of a text position is taken from our edit, so both are clicked at the same pixel.
+    // Both points are taken before either box moves.
+    std::map<qsizetype, int> points;
+    std::visit(
+        [&](const auto& s) {
+          using S = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<S, DragSelect>) {
+            points[s.from] = ours_.cursorRectAt(s.from).left() + 5;
+            points[s.to] = ours_.cursorRectAt(s.to).left() + 5;
+          } else if constexpr (std::is_same_v<S, Click> || std::is_same_v<S, DoubleClick> ||
+                               std::is_same_v<S, TripleClick>) {
+            points[s.position] = ours_.cursorRectAt(s.position).left() + 5;
+          }
+        },
+        step);
+    const auto x = [&](qsizetype position) { return points.at(position); };
+    const auto apply = [&](QWidget* box) {
+      Activate(box);
+      const int y = box->height() / 2;
+      std::visit(
+          [&](const auto& s) {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, Key>) {
+              QTest::keyClick(box, Qt::Key(s.key), s.modifiers);
+            } else if constexpr (std::is_same_v<S, Type>) {
+              QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s.text);
+              QApplication::sendEvent(box, &press);
+            } else if constexpr (std::is_same_v<S, Click>) {
+              QTest::mouseClick(box, Qt::LeftButton, s.modifiers, QPoint(x(s.position), y));
+            } else if constexpr (std::is_same_v<S, DoubleClick>) {
+              QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+              QTest::qWait(QApplication::doubleClickInterval() + 50);
+            } else if constexpr (std::is_same_v<S, TripleClick>) {
+              QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+              QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+              QTest::qWait(QApplication::doubleClickInterval() + 50);
+            } else if constexpr (std::is_same_v<S, DragSelect>) {
+              QTest::mousePress(box, Qt::LeftButton, {}, QPoint(x(s.from), y));
+              QMouseEvent move(QEvent::MouseMove, QPointF(x(s.to), y),
+                               box->mapToGlobal(QPointF(x(s.to), y)), Qt::NoButton, Qt::LeftButton,
+                               Qt::NoModifier);
+              QApplication::sendEvent(box, &move);
+              QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(x(s.to), y));
+            } else if constexpr (std::is_same_v<S, Clipboard>) {
+              QApplication::clipboard()->setText(s.text);
+            } else {
+              QInputMethodEvent event(s.preedit, {});
+              event.setCommitString(s.commit, s.replacementStart, s.replacementLength);
+              QApplication::sendEvent(box, &event);
+            }
+          },
+          step);
+    };
+    apply(&qt_);
+    // Qt's line edit can redo a deletion into a selection that starts before the text; ours
+    // leaves no selection there. Qt's box is brought back to that so the steps after still compare.
+    if (qt_.hasSelectedText() && qt_.selectionStart() < 0) qt_.deselect();
+    const Seen qt{qt_.text(), qt_.cursorPosition(), qt_.selectionStart(), qt_.selectedText(),
+                  QApplication::clipboard()->text()};
+    if (std::holds_alternative<Clipboard>(step) == false)
+      QApplication::clipboard()->setText(clipboardBefore_);
+    apply(&ours_);
+    const Seen ours{ours_.text(), ours_.cursorPosition(), ours_.selectionStart(),
+                    ours_.selectedText(), QApplication::clipboard()->text()};
+    clipboardBefore_ = QApplication::clipboard()->text();
+    Repaint();
+    return {qt, ours};
+  }
+
+  void Prepare() { clipboardBefore_ = QApplication::clipboard()->text(); }
+
+  QWidget qtWindow_;
+  QWidget oursWindow_;
+  QLineEdit qt_;
+  platform::TEdit ours_;
+  QString clipboardBefore_;
+};
+
+void RunAndCompare(SideBySide& boxes, const std::vector<Step>& steps) {
+  boxes.Prepare();
+  int index = 0;
+  for (const Step& step : steps) {
+    const auto [qt, ours] = boxes.Run(step);
+      qDebug() << index << Describe(step) << Describe(ours);
+    QVERIFY2(qt == ours, qPrintable(QStringLiteral("step %1 (%2):\n  Qt:   %3\n  ours: %4")
+                                        .arg(index)
+                                        .arg(Describe(step), Describe(qt), Describe(ours))));
+    ++index;
+  }
+}
+
+}  // namespace
+
+class EditTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void behavesAsQtsLineEdit_data();
+  void behavesAsQtsLineEdit();
+  void randomStepsBehaveAsQtsLineEdit_data();
+  void randomStepsBehaveAsQtsLineEdit();
+};
+
+void EditTest::behavesAsQtsLineEdit_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<std::vector<Step>>("steps");
+  const auto ctrl = Qt::ControlModifier;
+  const auto shift = Qt::ShiftModifier;
+  QTest::newRow("moving by character and word")
+      << kMixed
+      << std::vector<Step>{
+             Key{Qt::Key_Home},        Key{Qt::Key_Right},       Key{Qt::Key_Right, shift},
+             Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right, ctrl | shift},
+             Key{Qt::Key_Left},        Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right, ctrl},
+             Key{Qt::Key_Right},       Key{Qt::Key_Right},       Key{Qt::Key_Right},
+             Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right},       Key{Qt::Key_Right},
+             Key{Qt::Key_Right},       Key{Qt::Key_Right},       Key{Qt::Key_Right},
+             Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Right, ctrl},
+             Key{Qt::Key_Right, ctrl}, Key{Qt::Key_Left, ctrl},  Key{Qt::Key_Left, ctrl | shift},
+             Key{Qt::Key_End},         Key{Qt::Key_Left, ctrl},  Key{Qt::Key_Left, ctrl},
+             Key{Qt::Key_Left},        Key{Qt::Key_Left},        Key{Qt::Key_Home, shift},
+             Key{Qt::Key_End, shift},  Key{Qt::Key_Right}};
+  QTest::newRow("deleting") << kMixed
+                            << std::vector<Step>{Key{Qt::Key_End},
+                                                 Key{Qt::Key_Backspace},
+                                                 Key{Qt::Key_Backspace, ctrl},
+                                                 Key{Qt::Key_Left, ctrl},
+                                                 Key{Qt::Key_Left, ctrl},
+                                                 Key{Qt::Key_Backspace},
+                                                 Key{Qt::Key_Delete},
+                                                 Key{Qt::Key_Delete, ctrl},
+                                                 Key{Qt::Key_Home},
+                                                 Key{Qt::Key_Right, ctrl},
+                                                 Key{Qt::Key_Right, ctrl},
+                                                 Key{Qt::Key_Right, ctrl},
+                                                 Key{Qt::Key_Delete},
+                                                 Key{Qt::Key_Delete},
+                                                 Key{Qt::Key_Backspace},
+                                                 Key{Qt::Key_Backspace},
+                                                 Key{Qt::Key_Right, ctrl | shift},
+                                                 Key{Qt::Key_Delete},
+                                                 Key{Qt::Key_Z, ctrl},
+                                                 Key{Qt::Key_Z, ctrl},
+                                                 Key{Qt::Key_Z, ctrl},
+                                                 Key{Qt::Key_Z, ctrl | shift},
+                                                 Key{Qt::Key_Y, ctrl},
+                                                 Key{Qt::Key_Z, ctrl}};
+  QTest::newRow("typing and undo") << QString()
+                                   << std::vector<Step>{Type{"a"},
+                                                        Type{"b"},
+                                                        Type{"你"},
+                                                        Type{QStringLiteral("😀")},
+                                                        Key{Qt::Key_Left},
+                                                        Type{"c"},
+                                                        Type{"\u0301"},
+                                                        Key{Qt::Key_Backspace},
+                                                        Key{Qt::Key_Z, ctrl},
+                                                        Key{Qt::Key_Z, ctrl},
+                                                        Key{Qt::Key_Z, ctrl},
+                                                        Key{Qt::Key_Y, ctrl},
+                                                        Key{Qt::Key_Y, ctrl},
+                                                        Key{Qt::Key_Y, ctrl},
+                                                        Key{Qt::Key_Home, shift},
+                                                        Type{"x"},
+                                                        Key{Qt::Key_Z, ctrl},
+                                                        Key{Qt::Key_Z, ctrl},
+                                                        Key{Qt::Key_Z, ctrl | shift},
+                                                        Key{Qt::Key_Z, ctrl | shift}};
+  QTest::newRow("clipboard") << kMixed
+                             << std::vector<Step>{Key{Qt::Key_Home},
+                                                  Key{Qt::Key_Right, ctrl | shift},
+                                                  Key{Qt::Key_C, ctrl},
+                                                  Key{Qt::Key_End},
+                                                  Key{Qt::Key_V, ctrl},
+                                                  Key{Qt::Key_Left, ctrl | shift},
+                                                  Key{Qt::Key_Left, ctrl | shift},
+                                                  Key{Qt::Key_X, ctrl},
+                                                  Key{Qt::Key_Home},
+                                                  Key{Qt::Key_V, ctrl},
+                                                  Clipboard{QStringLiteral("粘贴 😀\r\nnext")},
+                                                  Key{Qt::Key_V, ctrl},
+                                                  Key{Qt::Key_Insert, shift},
+                                                  Key{Qt::Key_Z, ctrl},
+                                                  Key{Qt::Key_A, ctrl},
+                                                  Key{Qt::Key_Insert, ctrl},
+                                                  Key{Qt::Key_Delete, shift},
+                                                  Key{Qt::Key_Z, ctrl}};
+  QTest::newRow("clicks") << kMixed
+                          << std::vector<Step>{Click{3},           Click{10, Qt::ShiftModifier},
+                                               Click{16},          Click{0},
+                                               DoubleClick{2},     DoubleClick{15},
+                                               DoubleClick{20},    Click{27},
+                                               DoubleClick{28},    TripleClick{5},
+                                               Click{30},          DragSelect{4, 12},
+                                               DragSelect{20, 14}, Type{"z"}};
+  QTest::newRow("input method") << QStringLiteral("ab 中文 cd")
+                                << std::vector<Step>{Click{3},
+                                                     InputMethod{"", "ni"},
+                                                     InputMethod{"", "nih"},
+                                                     InputMethod{"你好", ""},
+                                                     InputMethod{"", "ma"},
+                                                     InputMethod{"吗", ""},
+                                                     Key{Qt::Key_Z, Qt::ControlModifier},
+                                                     Key{Qt::Key_Left, Qt::ShiftModifier},
+                                                     InputMethod{"们", ""},
+                                                     InputMethod{"好", "", -1, 1},
+                                                     InputMethod{"X", "", -2, 0}};
+  QTest::newRow("encoded text") << kEncoded
+                                << std::vector<Step>{
+                                       Key{Qt::Key_Home},         Key{Qt::Key_Right, ctrl},
+                                       Key{Qt::Key_Right, ctrl},  Key{Qt::Key_Right, ctrl},
+                                       Key{Qt::Key_Right},        Key{Qt::Key_Right, shift},
+                                       Key{Qt::Key_Right, shift}, Key{Qt::Key_Right, shift},
+                                       Key{Qt::Key_C, ctrl},      Key{Qt::Key_Left, ctrl},
+                                       Key{Qt::Key_Backspace},    Key{Qt::Key_Backspace},
+                                       Key{Qt::Key_End},          Key{Qt::Key_Left, ctrl},
+                                       Key{Qt::Key_Left, ctrl}};
+}
+
+void EditTest::behavesAsQtsLineEdit() {
+  QFETCH(QString, text);
+  QFETCH(std::vector<Step>, steps);
+  SideBySide boxes;
+  boxes.SetText(text);
+  RunAndCompare(boxes, steps);
+}
+
+void EditTest::randomStepsBehaveAsQtsLineEdit_data() {
+  QTest::addColumn<unsigned>("seed");
+  for (unsigned seed : {1U, 2U, 3U, 4U}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+}
+
+void EditTest::randomStepsBehaveAsQtsLineEdit() {
+  QFETCH(unsigned, seed);
+  std::mt19937 random(seed);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<Key> keys = {{Qt::Key_Left},
+                                 {Qt::Key_Right},
+                                 {Qt::Key_Left, Qt::ShiftModifier},
+                                 {Qt::Key_Right, Qt::ShiftModifier},
+                                 {Qt::Key_Home},
+                                 {Qt::Key_End},
+                                 {Qt::Key_Home, Qt::ShiftModifier},
+                                 {Qt::Key_End, Qt::ShiftModifier},
+                                 {Qt::Key_Left, Qt::ControlModifier},
+                                 {Qt::Key_Right, Qt::ControlModifier},
+                                 {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+                                 {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+                                 {Qt::Key_Backspace},
+                                 {Qt::Key_Delete},
+                                 {Qt::Key_Backspace, Qt::ControlModifier},
+                                 {Qt::Key_Delete, Qt::ControlModifier},
+                                 {Qt::Key_Z, Qt::ControlModifier},
+                                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                                 {Qt::Key_Y, Qt::ControlModifier},
+                                 {Qt::Key_A, Qt::ControlModifier},
+                                 {Qt::Key_C, Qt::ControlModifier},
+                                 {Qt::Key_X, Qt::ControlModifier},
+                                 {Qt::Key_V, Qt::ControlModifier}};
+  const QStringList typed = {"a",      "Z", " ",   "-", "你", "好", QStringLiteral("😀"),
+                             "\u0301", ".", "\r\n"};
+  std::vector<Step> steps;
+  for (int i = 0; i < 300; ++i) {
+    switch (pick(8)) {
+      case 0:
+      case 1:
+        steps.push_back(Type{typed[pick(typed.size())]});
+        break;
+      case 2:
+        steps.push_back(InputMethod{typed[pick(typed.size())], QString()});
+        break;
+      default:
+        steps.push_back(keys[pick(static_cast<int>(keys.size()))]);
+        break;
+    }
+  }
+  SideBySide boxes;
+  boxes.SetText(kMixed);
+  RunAndCompare(boxes, steps);
+}
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  EditTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "edit_test.moc"
