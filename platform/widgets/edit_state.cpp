@@ -322,10 +322,7 @@ void TEditState::Undo() {
         cursor_ = command.position;
         break;
       case Type::SetSelection:
-        selStart_ = command.selStart;
-        selEnd_ = command.selEnd;
-        cursor_ = command.cursor;
-        selDirty_ = true;
+        SetCursorAndSelection(command.cursor, command.selStart, command.selEnd);
         break;
       case Type::Remove:
       case Type::RemoveSelection:
@@ -365,10 +362,7 @@ void TEditState::Redo() {
         break;
       case Type::SetSelection:
       case Type::Separator:
-        selStart_ = command.selStart;
-        selEnd_ = command.selEnd;
-        cursor_ = command.cursor;
-        selDirty_ = true;
+        SetCursorAndSelection(command.cursor, command.selStart, command.selEnd);
         break;
       case Type::Remove:
       case Type::Delete:
