@@ -17,11 +17,20 @@ const char* const kUsage =
     "  -w, --wrap=COLS        encode in lines of COLS characters (default 76), each\n"
     "                         line and the text ending in CR LF; 0 writes one line\n"
     "                         without any line break\n"
+    "      --strict           fail (status 1) at the first character that would be\n"
+    "                         replaced, naming its byte offset in the input; when\n"
+    "                         decoding, also at anything but Base64 characters,\n"
+    "                         \"=\" padding where it belongs and ASCII white space,\n"
+    "                         and at a truncated text\n"
     "      --list-code-pages  list the code pages known by number, and exit\n"
     "  -h, --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
-    "Decoding is lenient: every character outside the Base64 alphabet is skipped.\n";
+    "Decoding is lenient: every character outside the Base64 alphabet is skipped.\n"
+    "Characters the code page lacks become \"?\", and bytes that are no text become\n"
+    "U+FFFD; the result is still written with status 0, and a warning on standard\n"
+    "error says how many were replaced. With --strict, output written before an\n"
+    "error is incomplete: keep it only when the status is 0.\n";
 
 namespace {
 
@@ -76,6 +85,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       commandLine.wrap = ParseWrap(argument.substr(std::string("--wrap=").size()));
     } else if (argument.starts_with("-w")) {
       commandLine.wrap = ParseWrap(argument.substr(2));
+    } else if (argument == "--strict") {
+      commandLine.strict = true;
     } else {
       throw UsageError("unrecognized option " + Quoted(argument));
     }

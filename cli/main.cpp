@@ -8,6 +8,7 @@
 #include "codec/stream_codec.h"
 #include "command_line.h"
 #include "files.h"
+#include "loss_report.h"
 #include "piece_reader.h"
 #include "platform/text/code_page.h"
 
@@ -42,11 +43,20 @@ void Transform(const cli::CommandLine& commandLine) {
   Stream stream(
       textPage, platform::TEncoding(codePage),
       [&output](std::span<const std::uint8_t> bytes) { output.Write(bytes); },
-      scramble64::StreamOptions{.wrap = commandLine.wrap});
-  cli::PieceReader reader(inputs, kReadSize);
-  for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
-  stream.Finish();
+      scramble64::StreamOptions{.wrap = commandLine.wrap, .strict = commandLine.strict});
+  const cli::Pages pages{textPage, codePage};
+  try {
+    cli::PieceReader reader(inputs, kReadSize);
+    for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
+    stream.Finish();
+  } catch (const scramble64::StrictError& error) {
+    // What the buffer holds is dropped: the output is no result either way.
+    throw std::runtime_error(cli::DescribeStrictError(error, pages));
+  }
   output.Flush();
+  if (const std::string losses = cli::DescribeLosses(stream.GetLosses(), pages); !losses.empty()) {
+    std::fprintf(stderr, "scramble64-cli: warning: %s\n", losses.c_str());
+  }
 }
 
 void ListCodePages() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/utf8_transcoder.h"
+#include "replacements.h"
 #include "scramble.h"
 
 namespace scramble64 {
@@ -23,16 +25,42 @@ std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
 }
 
 // The text of `input`, after what was cut off at the end of the previous piece; what is cut off
-// at the end of this one is kept for the next, unless this is the last piece.
+// at the end of this one is kept for the next, unless this is the last piece. With `replaced`,
+// says which bytes read stood for no character, by offsets from the first of them.
 std::u16string ReadText(const platform::CodePage& page, std::vector<std::uint8_t>& cutOff,
-                        std::span<const std::uint8_t> input, bool final) {
+                        std::span<const std::uint8_t> input, bool final,
+                        Replacements* replaced = nullptr, bool locate = false) {
   std::vector<std::uint8_t> joined;
   input = JoinCutOff(cutOff, input, joined);
-  if (final) return platform::MultiByteToWideChar(page, input);
-  std::size_t consumed = 0;
-  std::u16string text = platform::MultiByteToWideCharPartial(page, input, consumed);
+  std::size_t consumed = input.size();
+  std::u16string text = final ? platform::MultiByteToWideChar(page, input)
+                              : platform::MultiByteToWideCharPartial(page, input, consumed);
+  if (replaced != nullptr)
+    *replaced = UndefinedSequences(page, input.first(consumed), text, locate);
   cutOff.assign(input.begin() + static_cast<std::ptrdiff_t>(consumed), input.end());
   return text;
+}
+
+// The offset of the earlier of two replacements found in one piece of text, and its kind.
+struct FirstReplacement {
+  Finding kind;
+  std::uint64_t offset;
+};
+
+constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
+
+// Where `text` started in its bytes is `start`; a character replaced at `first` in it started
+// where the bytes of the text before it end.
+std::uint64_t OffsetInBytes(const platform::CodePage& page, std::u16string_view text,
+                            std::uint64_t start, const Replacements& replaced) {
+  if (replaced.count == 0) return kNowhere;
+  return start + platform::WideCharToMultiByte(page, text.substr(0, replaced.first)).size();
+}
+
+FirstReplacement Earlier(Finding undefinedKind, std::uint64_t undefinedAt, Finding missingKind,
+                         std::uint64_t missingAt) {
+  return undefinedAt <= missingAt ? FirstReplacement{undefinedKind, undefinedAt}
+                                  : FirstReplacement{missingKind, missingAt};
 }
 
 // UTF-8 only. Where the last piece ended inside a character, moves the bytes of `input` that
@@ -73,11 +101,13 @@ TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEnc
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
       wrap_(options.wrap),
+      strict_(options.strict),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
+  inputEnd_ += input.size();
   if (!utf8Throughout_) {
-    AddText(ReadText(textPage_, cutOffInput_, input, false));
+    AddText(input, false);
     return;
   }
   // UTF-8 in and UTF-8 out: valid text would go to UTF-16 and come back the same, so it is
@@ -90,7 +120,7 @@ void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
   input = JoinCutOff(cutOffInput_, input, joined);
   const std::size_t valid = platform::ValidUtf8Prefix(input);
   AddValidUtf8(input.first(valid));
-  if (valid < input.size()) AddText(ReadText(textPage_, cutOffInput_, input.subspan(valid), false));
+  if (valid < input.size()) AddText(input.subspan(valid), false);
 }
 
 void TextStreamEncoder::AddValidUtf8(std::span<const std::uint8_t> text) {
@@ -100,9 +130,7 @@ void TextStreamEncoder::AddValidUtf8(std::span<const std::uint8_t> text) {
 }
 
 void TextStreamEncoder::Finish() {
-  std::vector<std::uint8_t> bytes = encoding_.GetBytes(ReadText(textPage_, cutOffInput_, {}, true));
-  ScrambleBytes(bytes);
-  AddScrambled(bytes);
+  AddText({}, true);
   lines_.Finish([this](std::span<const std::uint8_t> rest) { Emit(rest); });
   if (!endsWithLineBreak_) {
     const std::uint8_t lineBreak[] = {'\r', '\n'};
@@ -111,8 +139,21 @@ void TextStreamEncoder::Finish() {
   }
 }
 
-void TextStreamEncoder::AddText(const std::u16string& text) {
+void TextStreamEncoder::AddText(std::span<const std::uint8_t> input, bool final) {
+  // `input` and the bytes cut off before it are the last ones of the input so far.
+  const std::uint64_t start = inputEnd_ - cutOffInput_.size() - input.size();
+  Replacements invalid;
+  const std::u16string text = ReadText(textPage_, cutOffInput_, input, final, &invalid, strict_);
   std::vector<std::uint8_t> bytes = encoding_.GetBytes(text);
+  const Replacements missing = MissingCharacters(encoding_.GetCodePage(), text, bytes, strict_);
+  if (strict_ && (invalid.count != 0 || missing.count != 0)) {
+    const FirstReplacement first =
+        Earlier(Finding::kInvalidInput, invalid.count != 0 ? start + invalid.first : kNowhere,
+                Finding::kNotInCodePage, OffsetInBytes(textPage_, text, start, missing));
+    throw StrictError(first.kind, first.offset);
+  }
+  losses_.Add(Finding::kInvalidInput, invalid.count);
+  losses_.Add(Finding::kNotInCodePage, missing.count);
   ScrambleBytes(bytes);
   AddScrambled(bytes);
 }
@@ -150,13 +191,27 @@ void TextStreamEncoder::Emit(std::span<const std::uint8_t> scrambled) {
 }
 
 TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEncoding encoding,
-                                     ByteSink sink, StreamOptions /*options*/)
+                                     ByteSink sink, StreamOptions options)
     : textPage_(std::move(textPage)),
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
+      strict_(options.strict),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
+  const std::uint64_t start = inputEnd_;
+  inputEnd_ += input.size();
+  if (strict_) {
+    // What comes before a fault is decoded first: a replacement in it comes first in the input.
+    if (const auto fault = check_.Check(input)) {
+      DecodeInput(input.first(static_cast<std::size_t>(fault->Offset() - start)));
+      throw *fault;
+    }
+  }
+  DecodeInput(input);
+}
+
+void TextStreamDecoder::DecodeInput(std::span<const std::uint8_t> input) {
   if (utf8Throughout_) {
     // Every byte of a character outside ASCII is above 0x7F in UTF-8, so none of them can be
     // taken for an alphabet character: the Base64 reader may read the bytes as they are.
@@ -173,11 +228,15 @@ void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
 void TextStreamDecoder::Finish() {
   std::vector<std::uint8_t> bytes;
   base64_.Decode(ReadText(textPage_, cutOffInput_, {}, true), bytes);
+  if (strict_) {
+    if (const auto fault = check_.Finish()) throw *fault;
+  }
   base64_.Finish(bytes);
   DecodeBytes(bytes, true);
 }
 
 void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
+  decodedEnd_ += bytes.size();
   ScrambleBytes(bytes);
   std::span<const std::uint8_t> rest = bytes;
   std::vector<std::uint8_t> joined;
@@ -192,8 +251,21 @@ void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
     rest = rest.subspan(valid);
     if (rest.empty() && !final) return;
   }
-  const std::u16string text = ReadText(encoding_.GetCodePage(), cutOffDecoded_, rest, final);
+  // `rest` and the bytes cut off before it are the last ones decoded so far.
+  const std::uint64_t start = decodedEnd_ - cutOffDecoded_.size() - rest.size();
+  const platform::CodePage& codePage = encoding_.GetCodePage();
+  Replacements undefined;
+  const std::u16string text = ReadText(codePage, cutOffDecoded_, rest, final, &undefined, strict_);
   const std::vector<std::uint8_t> output = platform::WideCharToMultiByte(textPage_, text);
+  const Replacements missing = MissingCharacters(textPage_, text, output, strict_);
+  if (strict_ && (undefined.count != 0 || missing.count != 0)) {
+    const FirstReplacement first = Earlier(
+        Finding::kUndefinedInCodePage, undefined.count != 0 ? start + undefined.first : kNowhere,
+        Finding::kNotInTextPage, OffsetInBytes(codePage, text, start, missing));
+    throw StrictError(first.kind, check_.OffsetOfDecodedByte(first.offset));
+  }
+  losses_.Add(Finding::kUndefinedInCodePage, undefined.count);
+  losses_.Add(Finding::kNotInTextPage, missing.count);
   if (!output.empty()) sink_(output);
 }
 

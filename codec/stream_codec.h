@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "line_wrap.h"
+#include "losses.h"
 #include "platform/text/base64.h"
 #include "platform/text/code_page.h"
 #include "platform/text/encoding.h"
+#include "strict_base64.h"
 #include "whole_lines.h"
 
 namespace scramble64 {
@@ -20,6 +22,9 @@ using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 struct StreamOptions {
   // Characters per encoded line: 76 for the encoded form, 0 for one line without line breaks.
   std::size_t wrap = LineWrap::kStandardWidth;
+  // Every replacement, and when decoding everything but the exact encoded form, raises
+  // StrictError before any output of the piece it is in; else replacements are only counted.
+  bool strict = false;
 };
 
 // EncodeText and DecodeText for texts that arrive in pieces of any size, in constant memory: the
@@ -36,10 +41,12 @@ class TextStreamEncoder {
   // Writes what is left, then CR LF unless the output is empty or already ends with it, or the
   // lines are unbroken (wrap 0).
   void Finish();
+  const Losses& GetLosses() const { return losses_; }
 
  private:
-  // Every piece of text holds whole characters: the decoders never split a surrogate pair.
-  void AddText(const std::u16string& text);
+  // The text of input bytes, which end the input so far. Every piece of text holds whole
+  // characters: the decoders never split a surrogate pair.
+  void AddText(std::span<const std::uint8_t> input, bool final);
   void AddValidUtf8(std::span<const std::uint8_t> text);
   void AddScrambled(std::span<const std::uint8_t> bytes);
   void Emit(std::span<const std::uint8_t> scrambled);
@@ -54,6 +61,9 @@ class TextStreamEncoder {
   LineWrap wrap_;
   std::vector<std::uint8_t> wrapped_;
   bool endsWithLineBreak_ = true;
+  bool strict_;
+  std::uint64_t inputEnd_ = 0;  // input bytes given so far
+  Losses losses_;
   bool utf8Throughout_;
 };
 
@@ -65,8 +75,10 @@ class TextStreamDecoder {
 
   void Write(std::span<const std::uint8_t> input);
   void Finish();
+  const Losses& GetLosses() const { return losses_; }
 
  private:
+  void DecodeInput(std::span<const std::uint8_t> input);
   void DecodeBytes(std::span<std::uint8_t> bytes, bool final);
 
   platform::CodePage textPage_;
@@ -76,6 +88,11 @@ class TextStreamDecoder {
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> cutOffDecoded_;
   std::vector<std::uint8_t> decoded_;
+  bool strict_;
+  StrictBase64Check check_;
+  std::uint64_t inputEnd_ = 0;    // input bytes given so far
+  std::uint64_t decodedEnd_ = 0;  // bytes decoded so far
+  Losses losses_;
   bool utf8Throughout_;
 };
 

@@ -1,6 +1,7 @@
 // The streaming encoder and decoder against the whole-text codec, with the input cut into pieces
 // of a size the input chooses and encoded lines of a width it chooses, and the UTF-8 pass-through
-// against the real round trip.
+// against the real round trip. A strict stream either stops at a finding inside the input or gives
+// the lenient output with nothing replaced.
 #include <cstdlib>
 #include <string>
 
@@ -17,19 +18,37 @@ template <typename Stream>
 std::vector<std::uint8_t> Streamed(const platform::CodePage& textPage,
                                    const platform::CodePage& codePage,
                                    std::span<const std::uint8_t> input, std::size_t pieceSize,
-                                   std::size_t wrap = scramble64::LineWrap::kStandardWidth) {
+                                   std::size_t wrap = scramble64::LineWrap::kStandardWidth,
+                                   bool strict = false, bool* replaced = nullptr) {
   std::vector<std::uint8_t> output;
   Stream stream(
       textPage, platform::TEncoding(codePage),
       [&](std::span<const std::uint8_t> bytes) {
         output.insert(output.end(), bytes.begin(), bytes.end());
       },
-      scramble64::StreamOptions{.wrap = wrap});
+      scramble64::StreamOptions{.wrap = wrap, .strict = strict});
   for (std::size_t at = 0; at < input.size(); at += pieceSize) {
     stream.Write(input.subspan(at, std::min(pieceSize, input.size() - at)));
   }
   stream.Finish();
+  if (replaced != nullptr) *replaced = stream.GetLosses().Any();
   return output;
+}
+
+template <typename Stream>
+void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& codePage,
+                 std::span<const std::uint8_t> input, std::size_t pieceSize,
+                 const std::vector<std::uint8_t>& lenient, bool lenientReplaced) {
+  try {
+    bool replaced = false;
+    if (Streamed<Stream>(textPage, codePage, input, pieceSize, scramble64::LineWrap::kStandardWidth,
+                         true, &replaced) != lenient ||
+        replaced || lenientReplaced) {
+      std::abort();
+    }
+  } catch (const scramble64::StrictError& error) {
+    if (error.Offset() > input.size()) std::abort();
+  }
 }
 
 // The encoded text in lines of `wrap` characters, CR LF after each and at the end, or in one line
@@ -74,19 +93,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string encoded =
       scramble64::EncodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
   if (!encoded.empty() && !encoded.ends_with(u"\r\n")) encoded += u"\r\n";
-  if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize) !=
-      platform::WideCharToMultiByte(utf8, encoded)) {
-    std::abort();
-  }
+  bool replaced = false;
+  const auto streamedEncoded = Streamed<scramble64::TextStreamEncoder>(
+      utf8, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false, &replaced);
+  if (streamedEncoded != platform::WideCharToMultiByte(utf8, encoded)) std::abort();
+  CheckStrict<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize, streamedEncoded,
+                                             replaced);
   if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize, wrap) !=
       platform::WideCharToMultiByte(utf8, Rewrapped(encoded, wrap))) {
     std::abort();
   }
   const std::u16string decoded =
       scramble64::DecodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
-  if (Streamed<scramble64::TextStreamDecoder>(utf8, *codePage, payload, pieceSize) !=
-      platform::WideCharToMultiByte(utf8, decoded)) {
-    std::abort();
-  }
+  const auto streamedDecoded = Streamed<scramble64::TextStreamDecoder>(
+      utf8, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false, &replaced);
+  if (streamedDecoded != platform::WideCharToMultiByte(utf8, decoded)) std::abort();
+  CheckStrict<scramble64::TextStreamDecoder>(utf8, *codePage, payload, pieceSize, streamedDecoded,
+                                             replaced);
   return 0;
 }

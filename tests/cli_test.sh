@@ -120,6 +120,49 @@ done
 row "wrap without value" 2 "" "scramble64-cli: option '-w' needs a value
 $usage_hint" "" encode -w
 
+# Replacements: written with a warning by default; with --strict the first is an error at its
+# input offset, and the output so far is no result. abc encodes to QkFA; in code page 1252, "abÿ"
+# to QkGk, whose ÿ (0xFF) code page 936 does not define.
+invalid=$'scramble64-cli: warning: 1 byte sequence not valid in UTF-8 became U+FFFD'
+row "invalid UTF-8" 0 'QkG05OZAPw==\r\n' "$invalid" 'ab\377cd' encode
+row "invalid UTF-8, strict" 1 "" \
+  "scramble64-cli: byte sequence not valid in UTF-8 at byte offset 2 of the input" \
+  'ab\377cd' --strict encode
+row "not in 1252" 0 'QEI9uoNk\r\n' \
+  'scramble64-cli: warning: 1 character not in code page 1252 became "?"' \
+  'caf\303\251 \344\270\255' -c 1252 encode
+row "not in 1252, strict" 1 "" \
+  "scramble64-cli: character not in code page 1252 at byte offset 6 of the input" \
+  'caf\303\251 \344\270\255' -c 1252 encode --strict
+row "two kinds in one line" 0 'ZA==\r\n' "scramble64-cli: warning: 1 byte sequence not valid in \
+UTF-8 became U+FFFD; 1 character not in code page 1252 became \"?\"" '\377' -c 1252 encode
+row "not defined in 936" 0 'abcab\357\277\275' \
+  "scramble64-cli: warning: 1 decoded byte sequence not defined in code page 936 became U+FFFD" \
+  'QkFA\r\nQkGk' -c 936 decode
+row "not defined in 936, strict" 1 "" "scramble64-cli: decoded byte sequence not defined in \
+code page 936 at byte offset 8 of the input" 'QkFA\r\nQkGk' -c 936 decode --strict
+row "junk, lenient" 0 'abcabc' "" 'QkFA*QkFA' decode
+row "junk, strict" 1 "" \
+  "scramble64-cli: '*', neither Base64 nor white space, at byte offset 4 of the input" \
+  'QkFA*QkFA' --strict decode
+row "non-ASCII, strict" 1 "" \
+  "scramble64-cli: 0xC3, neither Base64 nor white space, at byte offset 4 of the input" \
+  'QkFA\303\251' --strict decode
+row "padding out of place, strict" 1 "" \
+  'scramble64-cli: padding "=" out of place at byte offset 4 of the input' 'QkFA=' --strict decode
+row "Base64 after padding, strict" 1 "" "scramble64-cli: Base64 after the padding \"=\" that \
+ended the text at byte offset 4 of the input" 'Yg==QkFA' --strict decode
+row "truncated, lenient" 0 'abcab' "" 'QkFA\r\nQkF' decode
+row "truncated, strict" 1 "" "scramble64-cli: truncated text: the last group of four Base64 \
+characters is short, at byte offset 6 of the input" 'QkFA\r\nQkF' --strict decode
+row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
+row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
+
+# A large strict round trip, the encoded text read in many pieces.
+"$cli" --strict -w 0 encode "$work/large" >"$work/large.enc0" || fail "strict encode of the large file"
+"$cli" --strict decode "$work/large.enc0" | cmp -s - "$work/large" ||
+  fail "strict decode of the large file"
+
 # Files: an input that is the output, a directory after a file, a name that is not plain text.
 # Each is refused before a byte is written.
 printf 'hello' >"$work/f"

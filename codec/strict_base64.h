@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "losses.h"
+
+namespace scramble64 {
+
+// The strict reading of the encoded form, piece after piece: Base64 characters, ASCII white space
+// (space, tab, CR, LF), and "=" only where it completes the last group of four, with nothing but
+// white space after it; and no group left short at the end. It also knows where each Base64
+// character was in the input, so a fault in what they decode to can be placed.
+class StrictBase64Check {
+ public:
+  // The first fault in the next piece, if any; the piece is then taken as far as the fault.
+  std::optional<StrictError> Check(std::span<const std::uint8_t> input);
+  // A short last group, at the end of the input.
+  std::optional<StrictError> Finish() const;
+
+  // The input offset of the Base64 character that carries the first bits of decoded byte
+  // `decodedOffset`: in the piece last checked, or among the last few before it.
+  std::uint64_t OffsetOfDecodedByte(std::uint64_t decodedOffset) const;
+
+ private:
+  static constexpr std::size_t kRemembered = 32;
+
+  std::optional<StrictError> CheckByte(std::uint8_t byte, std::uint64_t offset);
+  std::uint64_t OffsetOfCharacter(std::uint64_t index) const;
+  void RememberLastPiece();
+
+  std::uint64_t offset_ = 0;      // input bytes checked
+  std::uint64_t characters_ = 0;  // Base64 characters among them
+  int padding_ = 0;               // "=" after the last group's characters
+  bool ended_ = false;            // the padding is complete: only white space may follow
+  std::span<const std::uint8_t> piece_;
+  std::uint64_t pieceOffset_ = 0;
+  std::uint64_t pieceCharacters_ = 0;
+  // The offsets of the last Base64 characters before the piece, by their number modulo
+  // kRemembered; the piece's own are added when the next one comes.
+  std::array<std::uint64_t, kRemembered> recentOffsets_{};
+};
+
+}  // namespace scramble64

@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+// What the streams replace: counted when lenient, and when strict the first finding, placed at
+// the same input offset however the input is cut into pieces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codec/losses.h"
+#include "codec/stream_codec.h"
+
+namespace {
+
+using platform::CodePage;
+using scramble64::Finding;
+
+CodePage Page(unsigned number) { return *CodePage::FromNumber(number); }
+
+template <typename Stream>
+scramble64::Losses Streamed(unsigned textPage, unsigned codePage, const std::string& input,
+                            std::size_t pieceSize, bool strict, std::string* output = nullptr,
+                            std::size_t wrap = 0) {
+  Stream stream(Page(textPage), platform::TEncoding(Page(codePage)),
+                [&](std::span<const std::uint8_t> bytes) {
+                  if (output != nullptr) output->append(bytes.begin(), bytes.end());
+                },
+                {.wrap = wrap, .strict = strict});
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+    stream.Write(bytes.subspan(at, std::min(pieceSize, bytes.size() - at)));
+  }
+  stream.Finish();
+  return stream.GetLosses();
+}
+
+// The encoded form of UTF-8 text in a code page, on one line.
+std::string Encoded(unsigned codePage, const std::string& text) {
+  std::string encoded;
+  Streamed<scramble64::TextStreamEncoder>(65001, codePage, text, text.size() + 1, true, &encoded);
+  return encoded;
+}
+
+struct Case {
+  std::string name;
+  bool encode;
+  unsigned textPage;
+  unsigned codePage;
+  std::string input;
+  Finding finding;
+  std::uint64_t offset;  // of the first finding, strict
+  std::uint64_t count;   // replacements of the kind, lenient; 0 for faults only strict finds
+};
+
+std::vector<Case> Cases() {
+  const std::string abc = Encoded(65001, "abc");  // four characters, no padding
+  return {
+      {"invalid UTF-8 and a cut-off end", true, 65001, 65001, "abc\xFFxyz\xE4\xB8",
+       Finding::kInvalidInput, 3, 2},
+      {"U+FFFD is a character", true, 65001, 65001, "a\xEF\xBF\xBD\xEF\xBF\xBD",
+       Finding::kInvalidInput, 0, 0},
+      {"not in 1252", true, 65001, 1252, "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87",
+       Finding::kNotInCodePage, 6, 2},
+      {"a pair not in 1252", true, 65001, 1252, "x\xF0\x9F\x98\x80y", Finding::kNotInCodePage, 1,
+       1},
+      {"missing before invalid", true, 65001, 1252, "ab\xE4\xB8\xAD\xFF", Finding::kNotInCodePage,
+       2, 2},
+      {"not Base64", false, 65001, 65001, abc + "*" + abc, Finding::kNotBase64, 4, 0},
+      {"Base64 after padding", false, 65001, 65001, "QQ==" + abc, Finding::kAfterPadding, 4, 0},
+      {"padding on a whole group", false, 65001, 65001, abc + "=", Finding::kMisplacedPadding, 4,
+       0},
+      {"padding after one character", false, 65001, 65001, abc + "Q===", Finding::kMisplacedPadding,
+       5, 0},
+      {"truncated", false, 65001, 65001, abc + "\r\n" + abc.substr(0, 3), Finding::kTruncated, 6,
+       0},
+      {"padding cut short", false, 65001, 65001, abc + "QQ=", Finding::kTruncated, 4, 0},
+      {"not defined in 936", false, 65001, 936, abc + "\r\n" + Encoded(1252, "ab\xC3\xBF"),
+       Finding::kUndefinedInCodePage, 8, 1},
+      {"invalid UTF-8 decoded", false, 65001, 65001,
+       abc + " " +
+           Encoded(1252,
+                   "\xC3\xA4\xC2\xB8"
+                   "A"),
+       Finding::kUndefinedInCodePage, 5, 2},
+      {"not in the text's 1252", false, 1252, 936, abc + Encoded(936, "x\xE4\xB8\xAD"),
+       Finding::kNotInTextPage, 5, 1},
+  };
+}
+
+template <typename Stream>
+void Check(const Case& c) {
+  for (const std::size_t pieceSize : {1u, 2u, 3u, 5u, 4096u}) {
+    const std::string where = c.name + " in pieces of " + std::to_string(pieceSize);
+    scramble64::Losses losses;
+    EXPECT_NO_THROW(losses = Streamed<Stream>(c.textPage, c.codePage, c.input, pieceSize, false))
+        << where;
+    if (c.count != 0) {
+      EXPECT_EQ(losses.Count(c.finding), c.count) << where;
+    }
+    if (c.count == 0 && c.offset == 0) {
+      EXPECT_FALSE(losses.Any()) << where;
+      EXPECT_NO_THROW(Streamed<Stream>(c.textPage, c.codePage, c.input, pieceSize, true)) << where;
+      continue;
+    }
+    try {
+      Streamed<Stream>(c.textPage, c.codePage, c.input, pieceSize, true);
+      ADD_FAILURE() << where << ": no error";
+    } catch (const scramble64::StrictError& error) {
+      EXPECT_EQ(error.GetFinding(), c.finding) << where;
+      EXPECT_EQ(error.Offset(), c.offset) << where;
+    }
+  }
+}
+
+TEST(StreamLosses, CountedWhenLenientAndPlacedWhenStrict) {
+  for (const auto& c : Cases()) {
+    if (c.encode) {
+      Check<scramble64::TextStreamEncoder>(c);
+    } else {
+      Check<scramble64::TextStreamDecoder>(c);
+    }
+  }
+}
+
+TEST(StreamLosses, StrictDecodingTakesEveryWidthOfTheEncodedForm) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line \xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\n";
+  for (const std::size_t wrap : {0u, 3u, 76u}) {
+    std::string encoded;
+    Streamed<scramble64::TextStreamEncoder>(65001, 936, text, 4096, true, &encoded, wrap);
+    std::string decoded;
+    EXPECT_NO_THROW(Streamed<scramble64::TextStreamDecoder>(65001, 936, encoded, 7, true, &decoded))
+        << "width " << wrap;
+    EXPECT_EQ(decoded, text) << "width " << wrap;
+  }
+}
+
+}  // namespace
