@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/text/base64.h"
 
@@ -36,7 +37,13 @@ class LineWrap {
       const Char* characters = standard + at;
       std::size_t left = std::min(kStandardWidth, size - at);
       if (width_ == 0) {
-        out = std::copy_n(characters, left, out);
+        // A whole line is copied with a size known here, without a call.
+        if (left == kStandardWidth) {
+          std::memcpy(out, characters, kStandardWidth * sizeof(Char));
+          out += kStandardWidth;
+        } else {
+          out = std::copy_n(characters, left, out);
+        }
         continue;
       }
       while (left != 0) {

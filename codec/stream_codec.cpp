@@ -201,12 +201,29 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
   const std::uint64_t start = inputEnd_;
   inputEnd_ += input.size();
-  if (strict_) {
-    // What comes before a fault is decoded first: a replacement in it comes first in the input.
-    if (const auto fault = check_.Check(input)) {
-      DecodeInput(input.first(static_cast<std::size_t>(fault->Offset() - start)));
-      throw *fault;
-    }
+  if (!strict_) {
+    DecodeInput(input);
+    return;
+  }
+  // Well-formed lines are told by where their breaks are and by how many characters the Base64
+  // reader took, which spares a look at every byte. Strict input is ASCII, or refused, so the
+  // reader may take it as bytes whatever the locale.
+  const platform::TBase64StreamDecoder before = base64_;
+  const std::span<std::uint8_t> bytes =
+      AtLeast(decoded_, platform::TBase64StreamDecoder::MostBytesFrom(input.size()));
+  const std::size_t written = base64_.Decode(input, bytes.data());
+  const std::uint64_t characters =
+      written / 3 * 4 +
+      static_cast<std::uint64_t>(base64_.PendingCharacters() - before.PendingCharacters());
+  if (check_.CheckLines(input, characters)) {
+    DecodeBytes(bytes.first(written), false);
+    return;
+  }
+  base64_ = before;
+  // What comes before a fault is decoded first: a replacement in it comes first in the input.
+  if (const auto fault = check_.Check(input)) {
+    DecodeInput(input.first(static_cast<std::size_t>(fault->Offset() - start)));
+    throw *fault;
   }
   DecodeInput(input);
 }

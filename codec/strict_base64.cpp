@@ -2,13 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "strict_base64.h"
 
-#include <algorithm>
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace scramble64 {
 namespace {
 
@@ -19,67 +12,55 @@ bool IsBase64(std::uint8_t c) {
 
 bool IsWhiteSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-constexpr std::size_t kBlock = 16;
-
-#if defined(__SSE2__)
-__m128i InRange(__m128i bytes, char low, char high) {
-  const __m128i fromLow = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
-  return _mm_cmpeq_epi8(_mm_min_epu8(fromLow, _mm_set1_epi8(static_cast<char>(high - low))),
-                        fromLow);
-}
-
-__m128i Is(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
-
-// The number of Base64 characters in 16 bytes that are all Base64 or white space; -1 otherwise.
-int Base64InCleanBlock(const std::uint8_t* in) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const __m128i letter = InRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
-  const __m128i base64 = _mm_or_si128(_mm_or_si128(letter, InRange(bytes, '0', '9')),
-                                      _mm_or_si128(Is(bytes, '+'), Is(bytes, '/')));
-  const __m128i space = _mm_or_si128(_mm_or_si128(Is(bytes, ' '), Is(bytes, '\t')),
-                                     _mm_or_si128(Is(bytes, '\r'), Is(bytes, '\n')));
-  const auto base64Mask = static_cast<unsigned>(_mm_movemask_epi8(base64));
-  const auto spaceMask = static_cast<unsigned>(_mm_movemask_epi8(space));
-  if ((base64Mask | spaceMask) != 0xFFFF) return -1;
-  return std::popcount(base64Mask);
-}
-#else
-int Base64InCleanBlock(const std::uint8_t* in) {
-  int count = 0;
-  for (std::size_t i = 0; i < kBlock; ++i) {
-    if (IsBase64(in[i])) {
-      ++count;
-    } else if (!IsWhiteSpace(in[i])) {
-      return -1;
-    }
-  }
-  return count;
-}
-#endif
-
 }  // namespace
 
-std::optional<StrictError> StrictBase64Check::Check(std::span<const std::uint8_t> input) {
+void StrictBase64Check::StartPiece(std::span<const std::uint8_t> input) {
   RememberLastPiece();
   piece_ = input;
   pieceOffset_ = offset_;
   pieceCharacters_ = characters_;
-  std::size_t at = 0;
-  while (at < input.size()) {
-    // Before any padding, blocks of nothing but Base64 and white space need no byte by byte look.
-    if (padding_ == 0 && input.size() - at >= kBlock) {
-      if (const int base64 = Base64InCleanBlock(input.data() + at); base64 >= 0) {
-        characters_ += static_cast<std::uint64_t>(base64);
-        at += kBlock;
-        continue;
-      }
+}
+
+bool StrictBase64Check::CheckLines(std::span<const std::uint8_t> input,
+                                   std::uint64_t base64Characters) {
+  if (input.empty()) return true;
+  if (padding_ != 0 || base64Characters > input.size()) return false;
+  const std::uint64_t others = input.size() - base64Characters;
+  if (others != 0 && lineLength_ == 0) return false;
+  // Where the line breaks of lines as long as the first fall in this piece: CR at lineLength_,
+  // LF after it, counted from the end of the last LF.
+  std::uint64_t breaks = 0;
+  if (others != 0) {
+    const std::uint64_t cycle = lineLength_ + 2;
+    std::uint64_t at = column_ <= lineLength_ ? lineLength_ - column_ : 0;
+    if (column_ == lineLength_ + 1) {
+      if (input.front() != '\n') return false;
+      breaks = 1;
+      at = lineLength_ + 1;
     }
-    const std::size_t blockEnd = std::min(input.size(), at + kBlock);
-    for (; at < blockEnd; ++at) {
-      if (auto fault = CheckByte(input[at], offset_ + at)) {
-        offset_ += at;
-        return fault;
-      }
+    for (; at < input.size(); at += cycle) {
+      if (input[at] != '\r') return false;
+      if (at + 1 < input.size() && input[at + 1] != '\n') return false;
+      breaks += at + 1 < input.size() ? 2 : 1;
+    }
+    if (breaks != others) return false;
+    column_ = (column_ + input.size()) % cycle;
+  } else {
+    column_ += input.size();
+  }
+  StartPiece(input);
+  characters_ += base64Characters;
+  offset_ += input.size();
+  lastWasCr_ = input.back() == '\r';
+  return true;
+}
+
+std::optional<StrictError> StrictBase64Check::Check(std::span<const std::uint8_t> input) {
+  StartPiece(input);
+  for (std::size_t at = 0; at < input.size(); ++at) {
+    if (auto fault = CheckByte(input[at], offset_ + at)) {
+      offset_ += at;
+      return fault;
     }
   }
   offset_ += input.size();
@@ -87,6 +68,12 @@ std::optional<StrictError> StrictBase64Check::Check(std::span<const std::uint8_t
 }
 
 std::optional<StrictError> StrictBase64Check::CheckByte(std::uint8_t byte, std::uint64_t offset) {
+  // The lines' length is learnt from the first that ends in CR LF after nothing but Base64.
+  if (byte == '\n' && lastWasCr_ && lineLength_ == 0 && column_ == characters_ + 1) {
+    lineLength_ = characters_;
+  }
+  column_ = byte == '\n' ? 0 : column_ + 1;
+  lastWasCr_ = byte == '\r';
   if (IsBase64(byte)) {
     if (padding_ != 0) return StrictError(Finding::kAfterPadding, offset);
     ++characters_;

@@ -19,6 +19,10 @@ class StrictBase64Check {
  public:
   // The first fault in the next piece, if any; the piece is then taken as far as the fault.
   std::optional<StrictError> Check(std::span<const std::uint8_t> input);
+  // A quick look at the next piece for the common case, given how many Base64 characters the
+  // lenient reading found in it: true when its other bytes are all CR LF, at the ends of lines
+  // as long as the first, and the piece is taken. False says nothing: Check must look.
+  bool CheckLines(std::span<const std::uint8_t> input, std::uint64_t base64Characters);
   // A short last group, at the end of the input.
   std::optional<StrictError> Finish() const;
 
@@ -30,6 +34,7 @@ class StrictBase64Check {
   static constexpr std::size_t kRemembered = 32;
 
   std::optional<StrictError> CheckByte(std::uint8_t byte, std::uint64_t offset);
+  void StartPiece(std::span<const std::uint8_t> input);
   std::uint64_t OffsetOfCharacter(std::uint64_t index) const;
   void RememberLastPiece();
 
@@ -37,6 +42,9 @@ class StrictBase64Check {
   std::uint64_t characters_ = 0;  // Base64 characters among them
   int padding_ = 0;               // "=" after the last group's characters
   bool ended_ = false;            // the padding is complete: only white space may follow
+  std::uint64_t lineLength_ = 0;  // the first line's, before its CR LF; 0 until one is seen
+  std::uint64_t column_ = 0;      // bytes since the last LF
+  bool lastWasCr_ = false;
   std::span<const std::uint8_t> piece_;
   std::uint64_t pieceOffset_ = 0;
   std::uint64_t pieceCharacters_ = 0;

@@ -34,10 +34,11 @@ scramble64::Losses Streamed(unsigned textPage, unsigned codePage, const std::str
   return stream.GetLosses();
 }
 
-// The encoded form of UTF-8 text in a code page, on one line.
-std::string Encoded(unsigned codePage, const std::string& text) {
+// The encoded form of UTF-8 text in a code page, on one line unless a width is given.
+std::string Encoded(unsigned codePage, const std::string& text, std::size_t wrap = 0) {
   std::string encoded;
-  Streamed<scramble64::TextStreamEncoder>(65001, codePage, text, text.size() + 1, true, &encoded);
+  Streamed<scramble64::TextStreamEncoder>(65001, codePage, text, text.size() + 1, true, &encoded,
+                                          wrap);
   return encoded;
 }
 
@@ -54,6 +55,11 @@ struct Case {
 
 std::vector<Case> Cases() {
   const std::string abc = Encoded(65001, "abc");  // four characters, no padding
+  std::string abcs;
+  for (int i = 0; i < 100; ++i) abcs += "abc";
+  const std::string lines = Encoded(65001, abcs, 76);  // 400 characters in lines of 76
+  std::string brokenAgain = lines;
+  brokenAgain.insert(100, "\r\n \t");
   return {
       {"invalid UTF-8 and a cut-off end", true, 65001, 65001, "abc\xFFxyz\xE4\xB8",
        Finding::kInvalidInput, 3, 2},
@@ -74,6 +80,12 @@ std::vector<Case> Cases() {
       {"truncated", false, 65001, 65001, abc + "\r\n" + abc.substr(0, 3), Finding::kTruncated, 6,
        0},
       {"padding cut short", false, 65001, 65001, abc + "QQ=", Finding::kTruncated, 4, 0},
+      {"junk after lines", false, 65001, 65001, lines + "*", Finding::kNotBase64, lines.size(), 0},
+      {"LF alone in lines", false, 65001, 65001, lines.substr(0, 77) + lines.substr(78),
+       Finding::kNotBase64, 0, 0},
+      {"lines broken elsewhere", false, 65001, 65001, brokenAgain, Finding::kNotBase64, 0, 0},
+      {"lines then a short group", false, 65001, 65001, lines + abc.substr(0, 2),
+       Finding::kTruncated, lines.size(), 0},
       {"not defined in 936", false, 65001, 936, abc + "\r\n" + Encoded(1252, "ab\xC3\xBF"),
        Finding::kUndefinedInCodePage, 8, 1},
       {"invalid UTF-8 decoded", false, 65001, 65001,

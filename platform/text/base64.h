@@ -49,6 +49,8 @@ class TBase64StreamDecoder {
   static std::size_t MostBytesFrom(std::size_t characters) { return (characters + 3) / 4 * 3; }
   // Appends what the characters of a last, incomplete group give.
   void Finish(std::vector<std::uint8_t>& bytes);
+  // Alphabet characters read since the last complete group: 0 to 3.
+  int PendingCharacters() const { return pending_; }
 
  private:
   template <typename Char>
