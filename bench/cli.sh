@@ -9,8 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 
+# Whole lines only, so that the text ends with a whole character and --strict takes it.
 { yes 'Scramble 六十四 base64, café: the quick brown fox jumps over the lazy dog.' || true; } |
-  head -c $((256 * 1024 * 1024)) >"$work/text"
+  head -c $((256 * 1024 * 1024)) | sed '$d' >"$work/text"
 "$cli" encode "$work/text" >"$work/text.s64"
 text_mb=$(($(stat -c %s "$work/text") / 1000000))
 encoded_mb=$(($(stat -c %s "$work/text.s64") / 1000000))
@@ -28,3 +29,45 @@ for command in encode decode; do
   /usr/bin/time -f "scramble64-cli $command: peak resident memory %M KiB" \
     "$cli" "$command" "$input" >/dev/null
 done
+
+# -w 0 and --strict beside the default, each at most 10 % slower. The variants take turns, round
+# after round, so that a machine busy with other work slows them alike; each round's time is set
+# against the default's in the same round, and the median of those ratios is the figure.
+rounds=${ROUNDS:-15}
+variants=("encode" "-w 0 encode" "--strict encode" "decode" "--strict decode")
+: >"$work/times"
+for ((round = 0; round < rounds; round++)); do
+  for variant in "${variants[@]}"; do
+    input=$work/text
+    [[ "$variant" == *decode ]] && input=$work/text.s64
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086  # the options are words
+    "$cli" $variant "$input" >/dev/null
+    echo "$round|$variant|$((($(date +%s%N) - start) / 1000))" >>"$work/times"
+  done
+done
+echo
+echo "| command | median | slowest/fastest | median of the rounds' ratios to the default |"
+echo "|---|---|---|---|"
+for variant in "${variants[@]}"; do
+  reference=encode
+  [[ "$variant" == *decode ]] && reference=decode
+  awk -F'|' -v variant="$variant" -v reference="$reference" '
+    $2 == reference { base[$1] = $3 }
+    $2 == variant { time[$1] = $3; times[n++] = $3 }
+    function median(values, count,    sorted, i, j, swap) {
+      for (i = 0; i < count; i++) sorted[i] = values[i]
+      for (i = 0; i < count; i++)
+        for (j = i + 1; j < count; j++)
+          if (sorted[j] < sorted[i]) { swap = sorted[i]; sorted[i] = sorted[j]; sorted[j] = swap }
+      return count % 2 ? sorted[int(count / 2)] : (sorted[count / 2 - 1] + sorted[count / 2]) / 2
+    }
+    END {
+      for (round in time) ratios[m++] = time[round] / base[round]
+      lo = hi = times[0]
+      for (i = 1; i < n; i++) { if (times[i] < lo) lo = times[i]; if (times[i] > hi) hi = times[i] }
+      printf "| `scramble64-cli %s` | %.1f ms | %.1f / %.1f ms | %.3f |\n",
+        variant, median(times, n) / 1000, hi / 1000, lo / 1000, median(ratios, m)
+    }' "$work/times"
+done
+echo "$rounds rounds; load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"

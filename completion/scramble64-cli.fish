@@ -37,6 +37,7 @@ complete -c scramble64-cli -n __scramble64_cli_needs_command -a decode -d 'Decod
 complete -c scramble64-cli -n 'not __scramble64_cli_needs_command' -F
 complete -c scramble64-cli -s c -l code-page -x -a '(__scramble64_cli_code_pages)' -d 'Code page of the encoded bytes'
 complete -c scramble64-cli -s w -l wrap -x -a '0 76' -d 'Characters per encoded line; 0 for one line'
+complete -c scramble64-cli -l strict -d 'Fail at the first replacement or inexact encoded form'
 complete -c scramble64-cli -l list-code-pages -d 'List the code pages known by number, and exit'
 complete -c scramble64-cli -s h -l help -d 'Display help and exit'
 complete -c scramble64-cli -l version -d 'Output version information and exit'
