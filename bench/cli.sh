@@ -34,6 +34,7 @@ done
 # after round, so that a machine busy with other work slows them alike; each round's time is set
 # against the default's in the same round, and the median of those ratios is the figure.
 rounds=${ROUNDS:-15}
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 variants=("encode" "-w 0 encode" "--strict encode" "decode" "--strict decode")
 : >"$work/times"
 for ((round = 0; round < rounds; round++)); do
@@ -70,4 +71,4 @@ for variant in "${variants[@]}"; do
         variant, median(times, n) / 1000, hi / 1000, lo / 1000, median(ratios, m)
     }' "$work/times"
 done
-echo "$rounds rounds; load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$rounds rounds; load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
