@@ -3,6 +3,7 @@
 #include "replacements.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/text/code_page_conversion.h"
@@ -24,16 +25,31 @@ std::size_t CountUtf8Replacements(std::span<const std::uint8_t> bytes) {
   return count;
 }
 
+// Counted in runs short enough for a counter as narrow as the units, which the compiler turns
+// into vector code that adds many units at once.
+template <typename Unit>
+std::size_t CountOf(std::span<const Unit> units, Unit value) {
+  constexpr std::size_t kRun = std::numeric_limits<Unit>::max();
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < units.size(); at += kRun) {
+    Unit inRun = 0;
+    for (const Unit unit : units.subspan(at, std::min(kRun, units.size() - at))) {
+      inRun = static_cast<Unit>(inRun + (unit == value ? 1 : 0));
+    }
+    count += inRun;
+  }
+  return count;
+}
+
 // How many more of the page's "?" the bytes of `text` hold than `text` holds question marks.
 std::size_t QuestionMarksAdded(const platform::CodePage& page, std::u16string_view text,
                                std::span<const std::uint8_t> bytes, std::uint8_t questionMark) {
-  const auto written =
-      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), questionMark));
-  const auto given = static_cast<std::size_t>(std::count(text.begin(), text.end(), u'?'));
+  const std::size_t written = CountOf(bytes, questionMark);
+  const std::size_t given = CountOf(std::span(text.data(), text.size()), u'?');
   if (written <= given) return 0;
-  // A byte equal to "?" may also be the second byte of a pair in a few double-byte code pages;
-  // the round trip tells those apart.
-  if (platform::MultiByteToWideChar(page, bytes) == text) return 0;
+  // A byte equal to "?" may also be the second byte of a pair in a double-byte code page
+  // (Johab); only where some character took two bytes, the round trip tells those apart.
+  if (bytes.size() > text.size() && platform::MultiByteToWideChar(page, bytes) == text) return 0;
   return written - given;
 }
 
@@ -41,26 +57,23 @@ std::size_t QuestionMarksAdded(const platform::CodePage& page, std::u16string_vi
 
 Replacements UndefinedSequences(const platform::CodePage& page, std::span<const std::uint8_t> bytes,
                                 std::u16string_view text, bool locate) {
+  const std::size_t made =
+      CountOf(std::span(text.data(), text.size()), platform::kReplacementCharacter);
+  if (made == 0) return {};
   if (page.IsUtf8()) {
     // After a byte that starts no valid sequence, reading goes on at the next byte, so every
     // EF BF BD in the bytes was read as the U+FFFD it stands for.
     const std::size_t valid = platform::ValidUtf8Prefix(bytes);
     if (valid == bytes.size()) return {};
-    const auto made = static_cast<std::size_t>(
-        std::count(text.begin(), text.end(), platform::kReplacementCharacter));
     return {made - CountUtf8Replacements(bytes), valid};
   }
-  const std::size_t firstMade = text.find(platform::kReplacementCharacter);
-  if (firstMade == std::u16string_view::npos) return {};
   // A code page with a character of its own for U+FFFD gives its bytes back.
   const std::vector<std::uint8_t> again = platform::WideCharToMultiByte(page, text);
   if (std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) return {};
-  const std::u16string_view rest = text.substr(firstMade);
-  Replacements replaced{static_cast<std::size_t>(
-                            std::count(rest.begin(), rest.end(), platform::kReplacementCharacter)),
-                        0};
+  Replacements replaced{made, 0};
   if (locate) {
-    replaced.first = platform::WideCharToMultiByte(page, text.substr(0, firstMade)).size();
+    const std::u16string_view before = text.substr(0, text.find(platform::kReplacementCharacter));
+    replaced.first = platform::WideCharToMultiByte(page, before).size();
   }
   return replaced;
 }
