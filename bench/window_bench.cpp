@@ -40,7 +40,7 @@ BENCHMARK(DecodeClick)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchma
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  platform::TApplication application(argc, argv,
+  platform::TApplication application(argv[0],
                                      {QStringLiteral("window_bench"), QString(), QString()});
   platform::Application->CreateForm(Form1);
   Form1->show();
