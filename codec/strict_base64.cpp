@@ -15,10 +15,24 @@ bool IsWhiteSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' ||
 }  // namespace
 
 void StrictBase64Check::StartPiece(std::span<const std::uint8_t> input) {
-  RememberLastPiece();
+  for (std::uint64_t number = tailFrom_; number < characters_; ++number) {
+    recentOffsets_[number % kRemembered] = tailOffsets_[number % kRemembered];
+  }
+  tailFrom_ = characters_;
   piece_ = input;
   pieceOffset_ = offset_;
   pieceCharacters_ = characters_;
+}
+
+// `checked` is the start of the piece that has been checked, up to the characters_ counted.
+void StrictBase64Check::RememberTail(std::span<const std::uint8_t> checked) {
+  std::uint64_t number = characters_;
+  for (std::size_t at = checked.size();
+       at > 0 && characters_ - number < kRemembered && number > pieceCharacters_;) {
+    --at;
+    if (IsBase64(checked[at])) tailOffsets_[--number % kRemembered] = pieceOffset_ + at;
+  }
+  tailFrom_ = number;
 }
 
 bool StrictBase64Check::CheckLines(std::span<const std::uint8_t> input,
@@ -51,6 +65,7 @@ bool StrictBase64Check::CheckLines(std::span<const std::uint8_t> input,
   StartPiece(input);
   characters_ += base64Characters;
   offset_ += input.size();
+  RememberTail(input);
   lastWasCr_ = input.back() == '\r';
   return true;
 }
@@ -60,9 +75,11 @@ std::optional<StrictError> StrictBase64Check::Check(std::span<const std::uint8_t
   for (std::size_t at = 0; at < input.size(); ++at) {
     if (auto fault = CheckByte(input[at], offset_ + at)) {
       offset_ += at;
+      RememberTail(input.first(at));
       return fault;
     }
   }
+  RememberTail(input);
   offset_ += input.size();
   return std::nullopt;
 }
@@ -99,21 +116,13 @@ std::uint64_t StrictBase64Check::OffsetOfDecodedByte(std::uint64_t decodedOffset
 }
 
 std::uint64_t StrictBase64Check::OffsetOfCharacter(std::uint64_t index) const {
+  if (index >= tailFrom_ && index < characters_) return tailOffsets_[index % kRemembered];
   if (index < pieceCharacters_) return recentOffsets_[index % kRemembered];
   std::uint64_t number = pieceCharacters_;
   for (std::size_t at = 0; at < piece_.size(); ++at) {
     if (IsBase64(piece_[at]) && number++ == index) return pieceOffset_ + at;
   }
   return offset_;
-}
-
-void StrictBase64Check::RememberLastPiece() {
-  std::uint64_t number = characters_;
-  for (std::size_t at = piece_.size();
-       at > 0 && characters_ - number < kRemembered && number > pieceCharacters_;) {
-    --at;
-    if (IsBase64(piece_[at])) recentOffsets_[--number % kRemembered] = pieceOffset_ + at;
-  }
 }
 
 }  // namespace scramble64

@@ -35,8 +35,8 @@ class StrictBase64Check {
 
   std::optional<StrictError> CheckByte(std::uint8_t byte, std::uint64_t offset);
   void StartPiece(std::span<const std::uint8_t> input);
+  void RememberTail(std::span<const std::uint8_t> checked);
   std::uint64_t OffsetOfCharacter(std::uint64_t index) const;
-  void RememberLastPiece();
 
   std::uint64_t offset_ = 0;      // input bytes checked
   std::uint64_t characters_ = 0;  // Base64 characters among them
@@ -48,9 +48,11 @@ class StrictBase64Check {
   std::span<const std::uint8_t> piece_;
   std::uint64_t pieceOffset_ = 0;
   std::uint64_t pieceCharacters_ = 0;
-  // The offsets of the last Base64 characters before the piece, by their number modulo
-  // kRemembered; the piece's own are added when the next one comes.
+  // The offsets of the last Base64 characters before the piece and of the piece's own last ones,
+  // by their number modulo kRemembered: the piece itself may be gone when they are asked for.
   std::array<std::uint64_t, kRemembered> recentOffsets_{};
+  std::array<std::uint64_t, kRemembered> tailOffsets_{};
+  std::uint64_t tailFrom_ = 0;  // the number of the piece's first character in tailOffsets_
 };
 
 }  // namespace scramble64

@@ -4,6 +4,7 @@
 // the same input offset however the input is cut into pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ scramble64::Losses Streamed(unsigned textPage, unsigned codePage, const std::str
                   if (output != nullptr) output->append(bytes.begin(), bytes.end());
                 },
                 {.wrap = wrap, .strict = strict});
-  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-  for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
-    stream.Write(bytes.subspan(at, std::min(pieceSize, bytes.size() - at)));
+  // One buffer for all pieces, as a reader fills it, scribbled over once a piece is taken: the
+  // stream must keep what it needs of a piece, not the piece.
+  std::vector<std::uint8_t> buffer(pieceSize);
+  for (std::size_t at = 0; at < input.size(); at += pieceSize) {
+    const std::size_t size = std::min(pieceSize, input.size() - at);
+    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(at), size, buffer.begin());
+    stream.Write(std::span(buffer).first(size));
+    std::fill(buffer.begin(), buffer.end(), '*');
   }
   stream.Finish();
   return stream.GetLosses();
