@@ -1,12 +1,13 @@
 #include <cstdlib>
+#include <tuple>
 
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
+#include "kernel_sets.h"
 #include "platform/text/base64.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/exception.h"
 #include "platform/text/iconv_conversion.h"
-#include "platform/text/simd_dispatch.h"
 
 namespace {
 
@@ -18,11 +19,9 @@ std::vector<std::uint8_t> DecodeAsBytes(std::span<const std::uint8_t> text) {
   return bytes;
 }
 
-}  // namespace
-
 // Reading is lenient: any text decodes and any bytes convert, without a crash or a sanitizer
 // report.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [codePage, payload] = fuzzing::SplitInput(data, size);
   if (codePage == nullptr) return 0;
 
@@ -37,16 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.size() > text.size() * 3 / 4) std::abort();
   const std::u16string encoded = base64.EncodeBytesToString(bytes);
   if (base64.DecodeStringToBytes(encoded) != bytes) std::abort();
-  // The vector kernels must read and write exactly as the portable code.
+  // Every kernel set must read and write exactly as the portable one.
   const std::vector<std::uint8_t> fromBytes = DecodeAsBytes(payload);
-  if (platform::UseAvx2()) {
-    platform::SetAvx2Enabled(false);
-    const bool same = base64.DecodeStringToBytes(text) == bytes &&
-                      base64.EncodeBytesToString(bytes) == encoded &&
-                      DecodeAsBytes(payload) == fromBytes;
-    platform::SetAvx2Enabled(true);
-    if (!same) std::abort();
-  }
+  fuzzing::ExpectSameAsPortableSet([&, payload = payload] {
+    return std::tuple(base64.DecodeStringToBytes(text), base64.EncodeBytesToString(bytes),
+                      DecodeAsBytes(payload));
+  });
 
   try {
     scramble64::DecodeText(text, platform::TEncoding(*codePage));
@@ -54,4 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzing::IsStateful(*codePage)) std::abort();
   }
   return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

@@ -2,6 +2,7 @@
 
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
+#include "kernel_sets.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/iconv_conversion.h"
 #include "platform/text/utf16.h"
@@ -33,9 +34,7 @@ bool IsEncodedTextForm(const std::u16string& encoded) {
          std::u16string::npos;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [codePage, payload] = fuzzing::SplitInput(data, size);
   if (codePage == nullptr) return 0;
   const std::u16string text = fuzzing::AsUtf16(payload);
@@ -57,4 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

@@ -8,8 +8,8 @@
 #include "codec/stream_codec.h"
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
+#include "kernel_sets.h"
 #include "platform/text/code_page_conversion.h"
-#include "platform/text/simd_dispatch.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace {
@@ -66,9 +66,7 @@ std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
   return lines;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::size_t pieceSize = data[0] % 61 + 1;
   const std::size_t wrap = data[1] % 101;
@@ -77,12 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
 
   const std::size_t valid = platform::ValidUtf8Prefix(payload);
-  if (platform::UseAvx2()) {
-    platform::SetAvx2Enabled(false);
-    const std::size_t portable = platform::ValidUtf8Prefix(payload);
-    platform::SetAvx2Enabled(true);
-    if (valid != portable) std::abort();
-  }
+  fuzzing::ExpectSameAsPortableSet(
+      [&, payload = payload] { return platform::ValidUtf8Prefix(payload); });
   const auto prefix = payload.first(valid);
   if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(prefix)) !=
       std::vector<std::uint8_t>(prefix.begin(), prefix.end())) {
@@ -111,4 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckStrict<scramble64::TextStreamDecoder>(utf8, *codePage, payload, pieceSize, streamedDecoded,
                                              replaced);
   return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/text/simd_dispatch.h"
+#include "kernel_sets.h"
 #include "test_support.h"
 
 namespace {
@@ -142,24 +142,11 @@ TEST(Base64Decode, IgnoresRemovedLineBreaksInsertedWhiteSpaceAndRemovedPadding) 
   }
 }
 
-// The vector kernels against the portable code, on the same input.
-class Base64Kernels : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
-  }
-  void TearDown() override { platform::SetAvx2Enabled(true); }
+// Each vector set against the portable one, on the same input.
+class Base64Kernels : public testing_support::WithKernelSet {};
+SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(Base64Kernels);
 
-  template <typename Result, typename Function>
-  static std::pair<Result, Result> BothWays(Function function) {
-    platform::SetAvx2Enabled(false);
-    Result portable = function();
-    platform::SetAvx2Enabled(true);
-    return {std::move(portable), function()};
-  }
-};
-
-TEST_F(Base64Kernels, EncodeEveryLengthAlike) {
+TEST_P(Base64Kernels, EncodeEveryLengthAlike) {
   std::vector<std::size_t> counts;
   for (std::size_t count = 0; count <= 400; ++count) counts.push_back(count);
   for (const std::size_t lines : {20u, 1000u}) {
@@ -176,7 +163,7 @@ TEST_F(Base64Kernels, EncodeEveryLengthAlike) {
   }
 }
 
-TEST_F(Base64Kernels, DecodeEveryCharacterAlike) {
+TEST_P(Base64Kernels, DecodeEveryCharacterAlike) {
   // Each UTF-16 unit in each place of a group, early in a line and at its end, in place of its
   // CR LF among them, amid enough whole lines for every vector path.
   const std::u16string lines =
@@ -192,7 +179,7 @@ TEST_F(Base64Kernels, DecodeEveryCharacterAlike) {
   }
 }
 
-TEST_F(Base64Kernels, DecodeDamagedTextsAlike) {
+TEST_P(Base64Kernels, DecodeDamagedTextsAlike) {
   // Encoded texts with characters inserted, removed and replaced, including units that are not
   // ASCII and units whose low byte is an alphabet character.
   const std::u16string strays = u"\r\n \t=*-_.@[`{\u00FF\u0141\uFF2B\u8000\u0080";

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel_sets.h"
 #include "platform/text/code_page.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/code_page_tables.h"
 #include "platform/text/iconv_conversion.h"
-#include "platform/text/simd_dispatch.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace {
@@ -57,7 +57,11 @@ TEST(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
   }
 }
 
-TEST(FastPaths, DecodeEveryByteAndBytePairAsIconvDoes) {
+// With every kernel set, since each hands different parts of a text to the plain loops.
+class FastPathsOfEachKernelSet : public testing_support::WithKernelSet {};
+SCRAMBLE64_WITH_EACH_KERNEL_SET(FastPathsOfEachKernelSet);
+
+TEST_P(FastPathsOfEachKernelSet, DecodeEveryByteAndBytePairAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (unsigned first = 0; first < 256; ++first) {
       const std::uint8_t one[] = {static_cast<std::uint8_t>(first)};
@@ -71,7 +75,7 @@ TEST(FastPaths, DecodeEveryByteAndBytePairAsIconvDoes) {
   }
 }
 
-TEST(FastPaths, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
+TEST_P(FastPathsOfEachKernelSet, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
   const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   for (unsigned lead = 0xC0; lead < 0x100; ++lead) {
     for (unsigned second = 0; second < 256; ++second) {
@@ -98,7 +102,7 @@ TEST(FastPaths, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
   }
 }
 
-TEST(FastPaths, EncodeEveryUtf16UnitAsIconvDoes) {
+TEST_P(FastPathsOfEachKernelSet, EncodeEveryUtf16UnitAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
       const char16_t alone[] = {static_cast<char16_t>(unit)};
@@ -109,7 +113,7 @@ TEST(FastPaths, EncodeEveryUtf16UnitAsIconvDoes) {
   }
 }
 
-TEST(FastPaths, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
+TEST_P(FastPathsOfEachKernelSet, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (char32_t codePoint = 0x10000; codePoint <= 0x10FFFF; codePoint += 97) {
       const char32_t offset = codePoint - 0x10000;
@@ -124,7 +128,7 @@ TEST(FastPaths, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
   }
 }
 
-TEST(FastPaths, LongMixedTextsMatchIconv) {
+TEST_P(FastPathsOfEachKernelSet, LongMixedTextsMatchIconv) {
   std::u16string text;
   for (int i = 0; i < 3000; ++i) {
     text += u"ASCII run of some length, then ";
@@ -178,17 +182,20 @@ std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, st
   return bytes;
 }
 
+// Each vector set against the portable one, on the same input.
+class VectorKernels : public testing_support::WithKernelSet {};
+SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(VectorKernels);
+
 // Placed across the boundaries of the vector blocks, amid ASCII and amid three-byte characters.
-TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
     for (const std::size_t at : {0u, 30u, 31u, 32u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
-        platform::SetAvx2Enabled(false);
+        UsePortableSet();
         const std::size_t portable = platform::ValidUtf8Prefix(bytes);
-        platform::SetAvx2Enabled(true);
+        UseSetUnderTest();
         ASSERT_EQ(platform::ValidUtf8Prefix(bytes), portable) << Hex(sequence) << " at " << at;
       }
     }
@@ -197,8 +204,7 @@ TEST(FastPaths, Utf8ValidationAlikeWithAndWithoutVectors) {
 
 // Read whole and with a cut-off end left for later, amid two- and three-byte characters and
 // words of ASCII, with and without accented letters.
-TEST(FastPaths, Utf8DecodingAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+TEST_P(VectorKernels, Utf8DecodingMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler :
        {"\xC3\xA9", "\xE4\xB8\x80", "wordy \xE4\xB8\x80", "caf\xC3\xA9 au lait "}) {
@@ -208,10 +214,10 @@ TEST(FastPaths, Utf8DecodingAlikeWithAndWithoutVectors) {
         const std::span<const std::uint8_t> cutShort = std::span(bytes).first(at + 2);
         std::size_t portableConsumed = 0;
         std::size_t vectorConsumed = 0;
-        platform::SetAvx2Enabled(false);
+        UsePortableSet();
         const std::u16string portable = platform::Utf8ToUtf16(bytes);
         const std::u16string portablePart = platform::Utf8ToUtf16(cutShort, &portableConsumed);
-        platform::SetAvx2Enabled(true);
+        UseSetUnderTest();
         ASSERT_EQ(platform::Utf8ToUtf16(bytes), portable) << Hex(sequence) << " at " << at;
         ASSERT_EQ(platform::Utf8ToUtf16(cutShort, &vectorConsumed), portablePart)
             << Hex(sequence) << " at " << at;
@@ -223,13 +229,12 @@ TEST(FastPaths, Utf8DecodingAlikeWithAndWithoutVectors) {
 
 // Every UTF-16 unit inside the vector blocks of the UTF-8 encoder, and random texts of every
 // kind of unit, against the portable code and against iconv.
-TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+TEST_P(VectorKernels, Utf8EncodingMatchesPortableSet) {
   const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   const auto expectAlike = [&](std::u16string_view text) {
-    platform::SetAvx2Enabled(false);
+    UsePortableSet();
     const std::vector<std::uint8_t> portable = platform::Utf16ToUtf8(text);
-    platform::SetAvx2Enabled(true);
+    UseSetUnderTest();
     ASSERT_EQ(platform::Utf16ToUtf8(text), portable)
         << "first unit " << std::hex << static_cast<unsigned>(text[0]);
   };
@@ -264,8 +269,7 @@ TEST(FastPaths, Utf8EncodingAlikeWithAndWithoutVectors) {
 
 // Every byte pair of every double-byte code page, in each place of a vector step amid pairs that
 // are characters, against the portable code.
-TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+TEST_P(VectorKernels, DoubleByteDecodingMatchesPortableSet) {
   for (const auto& page : FastCodePages()) {
     const std::vector<std::uint8_t> filler = platform::WideCharToMultiByte(page, u"\u4E2D");
     if (page.IsUtf8() || filler.size() != 2) continue;
@@ -276,9 +280,9 @@ TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
       const std::size_t at = bytes.size() - 48 + std::size_t{2} * (pair % 8 + 1);
       bytes[at] = static_cast<std::uint8_t>(pair >> 8);
       bytes[at + 1] = static_cast<std::uint8_t>(pair);
-      platform::SetAvx2Enabled(false);
+      UsePortableSet();
       const std::u16string portable = platform::MultiByteToWideChar(page, bytes);
-      platform::SetAvx2Enabled(true);
+      UseSetUnderTest();
       ASSERT_EQ(platform::MultiByteToWideChar(page, bytes), portable)
           << page.IconvName() << " pair " << std::hex << pair;
     }
@@ -288,17 +292,16 @@ TEST(FastPaths, DoubleByteDecodingAlikeWithAndWithoutVectors) {
 // Every UTF-16 unit, eight in a row and alone amid CJK, in every code page served from tables,
 // against the portable code, and every 61st against iconv (runs of two-byte characters take a
 // loop of their own either way).
-TEST(FastPaths, TableEncodingAlikeWithAndWithoutVectors) {
-  if (!platform::UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+TEST_P(VectorKernels, TableEncodingMatchesPortableSet) {
   for (const auto& page : FastCodePages()) {
     if (page.IsUtf8()) continue;
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
       const auto u = static_cast<char16_t>(unit);
       const std::u16string text = std::u16string(8, u) + u"\u4E2D\u6587\u4E2D\u6587" + u +
                                   u"\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587\u4E2D\u6587";
-      platform::SetAvx2Enabled(false);
+      UsePortableSet();
       const std::vector<std::uint8_t> portable = platform::WideCharToMultiByte(page, text);
-      platform::SetAvx2Enabled(true);
+      UseSetUnderTest();
       ASSERT_EQ(platform::WideCharToMultiByte(page, text), portable)
           << page.IconvName() << " unit " << std::hex << unit;
       if (unit % 61 == 0) ExpectSameEncoding(page, text);

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base64_avx2.h"
-#include "simd_dispatch.h"
+#include "kernels/kernel_set.h"
 
 namespace platform {
 namespace {
@@ -45,18 +44,30 @@ Char* WriteGroup(const std::uint8_t* in, Char* out) {
   return out + 4;
 }
 
+std::size_t EncodeLines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
+  return Kernels().encodeBase64Lines(in, lines, out);
+}
+
+std::size_t EncodeLines(const std::uint8_t* in, std::size_t lines, char16_t* out) {
+  return Kernels().encodeBase64LinesUtf16(in, lines, out);
+}
+
+KernelProgress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
+  return Kernels().decodeBase64Groups(in, count, out);
+}
+
+KernelProgress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out) {
+  return Kernels().decodeBase64GroupsUtf16(in, count, out);
+}
+
 template <typename Char>
 void Encode(std::span<const std::uint8_t> bytes, Char* out) {
   const std::size_t groups = bytes.size() / 3;
   const std::size_t remainder = bytes.size() % 3;
   const std::uint8_t* in = bytes.data();
-  std::size_t line = 0;
-  if (UseAvx2()) {
-    line = groups / kGroupsPerLine;
-    avx2::EncodeLines(in, line, out);
-    in += line * TBase64Encoding::kBytesPerLine;
-    out += line * (TBase64Encoding::kCharsPerLine + 2);
-  }
+  std::size_t line = EncodeLines(in, groups / kGroupsPerLine, out);
+  in += line * TBase64Encoding::kBytesPerLine;
+  out += line * (TBase64Encoding::kCharsPerLine + 2);
   for (; line < groups / kGroupsPerLine; ++line) {
     for (std::size_t group = 0; group < kGroupsPerLine; ++group, in += 3) out = WriteGroup(in, out);
     *out++ = '\r';
@@ -168,17 +179,14 @@ template <typename Char>
 std::uint8_t* TBase64StreamDecoder::DecodeCharacters(const Char* in, std::size_t size,
                                                      std::uint8_t* out) {
   const Char* const end = in + size;
-  const bool avx2 = UseAvx2();
   while (in < end) {
     // Whole groups of four alphabet characters, the bulk of any well-formed text, in one step.
     if (pending_ == 0 && end - in >= 4) {
       // The room left is never less than three bytes for every four characters left.
-      if (avx2 && end - in >= 32) {
-        const auto progress = avx2::DecodeGroups(in, static_cast<std::size_t>(end - in), out);
-        in += progress.read;
-        out += progress.written;
-        if (progress.read != 0) continue;
-      }
+      const auto progress = DecodeGroups(in, static_cast<std::size_t>(end - in), out);
+      in += progress.read;
+      out += progress.written;
+      if (progress.read != 0) continue;
       std::uint32_t group = 0;
       if (ReadGroup(in, group)) {
         out[0] = static_cast<std::uint8_t>(group >> 16);

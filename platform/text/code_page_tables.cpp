@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "ascii_runs.h"
-#include "code_page_tables_avx2.h"
 #include "iconv_handle.h"
-#include "simd_dispatch.h"
+#include "kernels/kernel_set.h"
 #include "utf16.h"
 
 namespace platform {
@@ -104,7 +103,7 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
   std::uint8_t* out = bytes;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
-  const bool avx2 = UseAvx2();
+  const KernelSet& kernels = Kernels();
   while (in < end) {
     if (asciiIsItself_ && *in < 0x80) {
       const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
@@ -126,11 +125,10 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
         continue;
       }
     }
-    // A lone letter amid ASCII goes faster the portable way.
-    if (avx2 && !hasLeadBytes_ && end - in >= 8 && in[1] >= 0x80) {
+    if (!hasLeadBytes_) {
       const auto progress =
-          avx2::EncodeSingleBytes(in, static_cast<std::size_t>(end - in), unitBytes_.data(),
-                                  asciiIsItself_, highestMapped_, out);
+          kernels.encodeSingleBytes(in, static_cast<std::size_t>(end - in), unitBytes_.data(),
+                                    asciiIsItself_, highestMapped_, out);
       in += progress.read;
       out += progress.written;
       if (progress.read != 0) continue;
@@ -171,7 +169,7 @@ void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16
   text.resize(start + bytes.size());
   char16_t* out = text.data() + start;
   const std::uint8_t* end = bytes.data() + bytes.size();
-  const bool avx2 = hasLeadBytes_ && UseAvx2();
+  const KernelSet& kernels = Kernels();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
     if (asciiIsItself_ && *in < 0x80) {
       const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
@@ -188,10 +186,9 @@ void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16
       end = in;
       break;
     }
-    // A lone pair amid ASCII goes faster the portable way.
-    if (kind == ByteKind::kLead && avx2 && end - in >= 16 && in[2] >= 0x80) {
-      const std::size_t pairs =
-          avx2::DecodePairs(in, static_cast<std::size_t>(end - in), pairUnit_.data(), out);
+    if (kind == ByteKind::kLead) {
+      const std::size_t pairs = kernels.decodeDoubleBytePairs(
+          in, static_cast<std::size_t>(end - in), pairUnit_.data(), out);
       in += 2 * pairs;
       out += pairs;
       if (pairs != 0) continue;

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "ascii_runs.h"
-#include "simd_dispatch.h"
+#include "kernels/kernel_set.h"
 #include "utf16.h"
-#include "utf8_transcoder_avx2.h"
-#include "utf8_validation_avx2.h"
 
 namespace platform {
 namespace {
@@ -67,15 +65,10 @@ inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
 
 // The exact UTF-8 length, so the output is allocated once and never touched beyond what is written.
 std::size_t Utf8Length(std::u16string_view text) {
-  std::size_t length = 0;
-  std::size_t surrogates = 0;
-  std::u16string_view rest = text;
-  if (UseAvx2()) {
-    const avx2::Utf8Count counted = avx2::CountUtf8(text.data(), text.size() / 16 * 16);
-    length = counted.length;
-    surrogates = counted.surrogates;
-    rest.remove_prefix(text.size() / 16 * 16);
-  }
+  const Utf8Count counted = Kernels().countUtf8(text.data(), text.size());
+  std::size_t length = counted.length;
+  std::size_t surrogates = counted.surrogates;
+  const std::u16string_view rest = text.substr(counted.units);
   for (const char16_t unit : rest) {
     length += 1 + static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
     surrogates += static_cast<std::size_t>((unit & 0xF800) == 0xD800);
@@ -174,16 +167,13 @@ std::size_t Utf16ToUtf8(std::u16string_view text, std::uint8_t* bytes, std::size
   std::uint8_t* out = bytes;
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
-  if (!UseAvx2()) {
-    WriteUtf8(in, end, end, out);
-    return static_cast<std::size_t>(out - bytes);
-  }
-  // The vector kernel stops at surrogates and near the end of the room; the portable code takes
-  // the next 16 units from there, and then the kernel again.
+  const KernelSet& kernels = Kernels();
+  // The kernel stops at surrogates and near the end of the room; the plain loop takes the next
+  // 16 units from there, and then the kernel again.
   constexpr std::ptrdiff_t kBlock = 16;
   while (in < end) {
-    const auto progress = avx2::Utf16ToUtf8(in, static_cast<std::size_t>(end - in), out,
-                                            room - static_cast<std::size_t>(out - bytes));
+    const auto progress = kernels.utf16ToUtf8(in, static_cast<std::size_t>(end - in), out,
+                                              room - static_cast<std::size_t>(out - bytes));
     in += progress.read;
     out += progress.written;
     WriteUtf8(in, end - in > kBlock ? in + kBlock : end, end, out);
@@ -204,19 +194,16 @@ void AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
   char16_t* out = text.data() + start;
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* end = in + bytes.size();
-  const bool avx2 = UseAvx2();
-  // The vector kernel takes what the vector check finds valid, up to a little before a fault;
-  // the portable code reads the next 64 bytes from there, fault and all, and then the kernel
-  // again.
+  const KernelSet& kernels = Kernels();
+  // The kernel takes what the kernel's check finds valid, up to a little before a fault; the
+  // plain loop reads the next 64 bytes from there, fault and all, and then the kernel again.
   constexpr std::ptrdiff_t kBlock = 64;
   while (in < end) {
-    if (avx2) {
-      const std::size_t valid = avx2::ValidUtf8Blocks(in, static_cast<std::size_t>(end - in));
-      const auto progress = avx2::Utf8ToUtf16(in, valid, out);
-      in += progress.read;
-      out += progress.written;
-    }
-    const std::uint8_t* const stop = avx2 && end - in > kBlock ? in + kBlock : end;
+    const std::size_t valid = kernels.validUtf8(in, static_cast<std::size_t>(end - in));
+    const auto progress = kernels.utf8ToUtf16(in, valid, out);
+    in += progress.read;
+    out += progress.written;
+    const std::uint8_t* const stop = end - in > kBlock ? in + kBlock : end;
     if (!ReadUtf8(in, stop, end, out, consumed != nullptr)) {
       end = in;
       break;
@@ -229,7 +216,7 @@ void AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
 std::size_t ValidUtf8Prefix(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* in = bytes.data();
   const std::uint8_t* const end = in + bytes.size();
-  if (UseAvx2()) in += avx2::ValidUtf8Blocks(in, bytes.size());
+  in += Kernels().validUtf8(in, bytes.size());
   constexpr std::ptrdiff_t kBlock = 16;
   while (in < end) {
     if (end - in >= kBlock && IsAsciiBlock(in)) {

@@ -1,6 +1,5 @@
-#include "utf8_validation_avx2.h"
+#include "avx2_kernels.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 #include <array>
@@ -9,7 +8,7 @@
 // than one instruction per byte"): three nibble tables flag every fault of a byte and the byte
 // before it, and the bytes two and three after a three- or four-byte lead must be continuations.
 
-namespace platform::avx2 {
+namespace platform::kernels::avx2 {
 namespace {
 
 constexpr std::uint8_t kTooShort = 1 << 0;   // lead or ASCII, then a lead or ASCII too early
@@ -121,7 +120,7 @@ SCRAMBLE64_AVX2 inline __m256i Unfinished(__m256i input) {
 
 }  // namespace
 
-SCRAMBLE64_AVX2 std::size_t ValidUtf8Blocks(const std::uint8_t* in, std::size_t size) {
+SCRAMBLE64_AVX2 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size) {
   std::size_t done = 0;
   __m256i previous = _mm256_setzero_si256();
   __m256i unfinished = _mm256_setzero_si256();
@@ -143,14 +142,4 @@ SCRAMBLE64_AVX2 std::size_t ValidUtf8Blocks(const std::uint8_t* in, std::size_t 
   return start;
 }
 
-}  // namespace platform::avx2
-
-#else
-
-namespace platform::avx2 {
-
-std::size_t ValidUtf8Blocks(const std::uint8_t*, std::size_t) { return 0; }
-
-}  // namespace platform::avx2
-
-#endif
+}  // namespace platform::kernels::avx2

@@ -1,11 +1,10 @@
-#include "utf8_transcoder_avx2.h"
+#include "avx2_kernels.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 #include <array>
 
-namespace platform::avx2 {
+namespace platform::kernels::avx2 {
 namespace {
 
 // Units widened to slots of `SlotBytes` bytes, each holding its UTF-8 bytes from the lowest, and
@@ -192,11 +191,11 @@ SCRAMBLE64_AVX2 inline std::size_t SumOfCounters(__m256i counters) {
 
 }  // namespace
 
-SCRAMBLE64_AVX2 Progress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
-                                     std::size_t room) {
+SCRAMBLE64_AVX2 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
+                                           std::size_t room) {
   // 16 units make at most 48 bytes, and the last store may reach 16 bytes past those written.
   constexpr std::size_t kMostWritten = 48 + 16;
-  Progress progress{0, 0};
+  KernelProgress progress{0, 0};
   while (count - progress.read >= 16 && room - progress.written >= kMostWritten) {
     const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + progress.read));
     std::uint8_t* const to = out + progress.written;
@@ -227,11 +226,12 @@ SCRAMBLE64_AVX2 Progress Utf16ToUtf8(const char16_t* in, std::size_t count, std:
   return progress;
 }
 
-SCRAMBLE64_AVX2 Progress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out) {
+SCRAMBLE64_AVX2 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
+                                           char16_t* out) {
   // Eight three-byte characters in a row, the bulk of CJK text: characters start at every third
   // byte up to byte 24.
   constexpr unsigned kEightThreeByteStarts = 0x1249249;
-  Progress progress{0, 0};
+  KernelProgress progress{0, 0};
   while (count - progress.read >= 32) {
     const std::uint8_t* const from = in + progress.read;
     char16_t* const to = out + progress.written;
@@ -313,7 +313,8 @@ SCRAMBLE64_AVX2 Progress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, 
 }
 
 SCRAMBLE64_AVX2 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
-  Utf8Count total{count, 0};
+  count = count / 16 * 16;
+  Utf8Count total{count, count, 0};
   // Sixteen-bit counters grow by at most two a step: they are added up before they could overflow.
   constexpr std::size_t kStepsBetweenSums = 0x7FFF / 2;
   for (std::size_t done = 0; done < count;) {
@@ -340,18 +341,4 @@ SCRAMBLE64_AVX2 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
   return total;
 }
 
-}  // namespace platform::avx2
-
-#else
-
-namespace platform::avx2 {
-
-Progress Utf16ToUtf8(const char16_t*, std::size_t, std::uint8_t*, std::size_t) { return {0, 0}; }
-
-Progress Utf8ToUtf16(const std::uint8_t*, std::size_t, char16_t*) { return {0, 0}; }
-
-Utf8Count CountUtf8(const char16_t*, std::size_t) { return {0, 0}; }
-
-}  // namespace platform::avx2
-
-#endif
+}  // namespace platform::kernels::avx2

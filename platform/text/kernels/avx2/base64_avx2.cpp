@@ -1,17 +1,16 @@
-#include "base64_avx2.h"
+#include "avx2_kernels.h"
+
+#include <immintrin.h>
 
 #include <cstring>
 
-#include "base64.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
+#include "platform/text/base64.h"
 
 // The vector forms of encoding and decoding follow Wojciech Muła's and Daniel Lemire's published
 // methods: bytes are regrouped into sextets with shuffles and multiplies, and characters are told
 // apart and translated by small tables indexed with their nibbles.
 
-namespace platform::avx2 {
+namespace platform::kernels::avx2 {
 namespace {
 
 constexpr std::size_t kBytesPerLine = TBase64Encoding::kBytesPerLine;
@@ -169,8 +168,9 @@ SCRAMBLE64_AVX2 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
 }
 
 template <typename Char>
-SCRAMBLE64_AVX2 Progress DecodeGroupsOf(const Char* in, std::size_t count, std::uint8_t* out) {
-  Progress progress{0, 0};
+SCRAMBLE64_AVX2 KernelProgress DecodeGroupsOf(const Char* in, std::size_t count,
+                                              std::uint8_t* out) {
+  KernelProgress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
   while (count - progress.read >= 32) {
@@ -208,33 +208,22 @@ SCRAMBLE64_AVX2 Progress DecodeGroupsOf(const Char* in, std::size_t count, std::
 
 }  // namespace
 
-void EncodeLines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
+std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
   EncodeLinesAs(in, lines, out);
+  return lines;
 }
 
-void EncodeLines(const std::uint8_t* in, std::size_t lines, char16_t* out) {
+std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out) {
   EncodeLinesAs(in, lines, out);
+  return lines;
 }
 
-Progress DecodeGroups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
+KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
   return DecodeGroupsOf(in, count, out);
 }
 
-Progress DecodeGroups(const char16_t* in, std::size_t count, std::uint8_t* out) {
+KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out) {
   return DecodeGroupsOf(in, count, out);
 }
 
-}  // namespace platform::avx2
-
-#else
-
-namespace platform::avx2 {
-
-void EncodeLines(const std::uint8_t*, std::size_t, std::uint8_t*) {}
-void EncodeLines(const std::uint8_t*, std::size_t, char16_t*) {}
-Progress DecodeGroups(const std::uint8_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
-Progress DecodeGroups(const char16_t*, std::size_t, std::uint8_t*) { return {0, 0}; }
-
-}  // namespace platform::avx2
-
-#endif
+}  // namespace platform::kernels::avx2

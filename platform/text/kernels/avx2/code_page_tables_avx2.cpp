@@ -1,12 +1,13 @@
-#include "code_page_tables_avx2.h"
+#include "avx2_kernels.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
-namespace platform::avx2 {
+namespace platform::kernels::avx2 {
 
-SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t count,
-                                        const char16_t* pairUnits, char16_t* out) {
+SCRAMBLE64_AVX2 std::size_t DecodeDoubleBytePairs(const std::uint8_t* in, std::size_t count,
+                                                  const char16_t* pairUnits, char16_t* out) {
+  // A lone pair amid ASCII goes faster the caller's way.
+  if (count < 16 || in[2] < 0x80) return 0;
   std::size_t pairs = 0;
   while (count - 2 * pairs >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * pairs));
@@ -28,10 +29,12 @@ SCRAMBLE64_AVX2 std::size_t DecodePairs(const std::uint8_t* in, std::size_t coun
   return pairs;
 }
 
-SCRAMBLE64_AVX2 Progress EncodeSingleBytes(const char16_t* in, std::size_t count,
-                                           const std::uint16_t* unitBytes, bool asciiIsItself,
-                                           char16_t highestMapped, std::uint8_t* out) {
-  Progress progress{0, 0};
+SCRAMBLE64_AVX2 KernelProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
+                                                 const std::uint16_t* unitBytes, bool asciiIsItself,
+                                                 char16_t highestMapped, std::uint8_t* out) {
+  KernelProgress progress{0, 0};
+  // So does a lone letter amid ASCII.
+  if (count < 8 || in[1] < 0x80) return progress;
   const __m128i beyond = _mm_set1_epi16(static_cast<short>(highestMapped + 1));
   while (count - progress.read >= 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + progress.read));
@@ -70,19 +73,4 @@ SCRAMBLE64_AVX2 Progress EncodeSingleBytes(const char16_t* in, std::size_t count
   return progress;
 }
 
-}  // namespace platform::avx2
-
-#else
-
-namespace platform::avx2 {
-
-std::size_t DecodePairs(const std::uint8_t*, std::size_t, const char16_t*, char16_t*) { return 0; }
-
-Progress EncodeSingleBytes(const char16_t*, std::size_t, const std::uint16_t*, bool, char16_t,
-                           std::uint8_t*) {
-  return {0, 0};
-}
-
-}  // namespace platform::avx2
-
-#endif
+}  // namespace platform::kernels::avx2

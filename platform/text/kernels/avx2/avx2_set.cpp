@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "avx2_kernels.h"
+
+namespace platform::kernels::avx2 {
+namespace {
+
+bool RunsHere() { return __builtin_cpu_supports("avx2") != 0; }
+
+}  // namespace
+
+const KernelSet kSet = {
+    .name = "avx2",
+    .runsHere = RunsHere,
+    .encodeBase64Lines = EncodeBase64Lines,
+    .encodeBase64LinesUtf16 = EncodeBase64LinesUtf16,
+    .decodeBase64Groups = DecodeBase64Groups,
+    .decodeBase64GroupsUtf16 = DecodeBase64GroupsUtf16,
+    .validUtf8 = ValidUtf8,
+    .utf16ToUtf8 = Utf16ToUtf8,
+    .utf8ToUtf16 = Utf8ToUtf16,
+    .countUtf8 = CountUtf8,
+    .decodeDoubleBytePairs = DecodeDoubleBytePairs,
+    .encodeSingleBytes = EncodeSingleBytes,
+};
+
+}  // namespace platform::kernels::avx2
