@@ -12,6 +12,7 @@
 #include "portable/portable_set.h"
 #if defined(__x86_64__)
 #include "avx2/avx2_kernels.h"
+#include "avx512/avx512_kernels.h"
 #endif
 
 namespace platform {
@@ -22,6 +23,7 @@ constexpr std::array kAllSets = {
     &kernels::portable::kSet,
 #if defined(__x86_64__)
     &kernels::avx2::kSet,
+    &kernels::avx512::kSet,
 #endif
 };
 

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "avx512_kernels.h"
+#include "platform/text/kernels/avx2/avx2_kernels.h"
+
+namespace platform::kernels::avx512 {
+namespace {
+
+bool RunsHere() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+}
+
+}  // namespace
+
+const KernelSet kSet = {
+    .name = "avx512",
+    .runsHere = RunsHere,
+    .encodeBase64Lines = EncodeBase64Lines,
+    .encodeBase64LinesUtf16 = EncodeBase64LinesUtf16,
+    .decodeBase64Groups = DecodeBase64Groups,
+    .decodeBase64GroupsUtf16 = DecodeBase64GroupsUtf16,
+    .validUtf8 = avx2::ValidUtf8,
+    .utf16ToUtf8 = avx2::Utf16ToUtf8,
+    .utf8ToUtf16 = avx2::Utf8ToUtf16,
+    .countUtf8 = avx2::CountUtf8,
+    .decodeDoubleBytePairs = avx2::DecodeDoubleBytePairs,
+    .encodeSingleBytes = avx2::EncodeSingleBytes,
+};
+
+}  // namespace platform::kernels::avx512

@@ -1,0 +1,224 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+// GCC 12's AVX-512 headers start several intrinsics from an undefined value, which its
+// -Wmaybe-uninitialized then reports wherever they are inlined (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include <array>
+#include <cstring>
+
+#include "avx512_kernels.h"
+#include "platform/text/base64.h"
+
+// The forms with AVX-512 VBMI follow Wojciech Muła's and Daniel Lemire's published methods: one
+// byte permute puts each group's three bytes in place, one multishift picks out the four sextets,
+// and one permute over a 64-entry table turns them into characters; reading back, a permute over
+// a 128-entry table gives each character's sextet or marks it outside the alphabet.
+
+namespace platform::kernels::avx512 {
+namespace {
+
+constexpr std::size_t kBytesPerLine = TBase64Encoding::kBytesPerLine;
+constexpr std::size_t kCharsPerLine = TBase64Encoding::kCharsPerLine;
+// A line is one step of 48 bytes and the 9 after it.
+constexpr std::size_t kLineEndBytes = kBytesPerLine - 48;
+constexpr std::size_t kLineEndChars = kLineEndBytes / 3 * 4;
+
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotInAlphabet = 0x80;
+
+using Table = std::array<std::uint8_t, 64>;
+
+// Each 32-bit lane takes the bytes of one group as 1, 0, 2, 1, as the multishift wants them.
+constexpr Table kGroupBytes = [] {
+  Table table{};
+  for (std::size_t group = 0; group < 16; ++group) {
+    const auto first = static_cast<std::uint8_t>(group * 3);
+    table[group * 4] = first + 1;
+    table[group * 4 + 1] = first;
+    table[group * 4 + 2] = first + 2;
+    table[group * 4 + 3] = first + 1;
+  }
+  return table;
+}();
+
+constexpr Table kCharacters = [] {
+  Table table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(kAlphabet[i]);
+  return table;
+}();
+
+// The sextet of every character below 0x80, in two halves; kNotInAlphabet for the others.
+constexpr std::array<Table, 2> kSextets = [] {
+  std::array<Table, 2> tables{};
+  for (auto& table : tables) table.fill(kNotInAlphabet);
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
+    const auto c = static_cast<std::uint8_t>(kAlphabet[i]);
+    tables[c / 64][c % 64] = static_cast<std::uint8_t>(i);
+  }
+  return tables;
+}();
+
+// The three bytes of each 32-bit lane (highest first) packed together, 48 in all.
+constexpr Table kPackedBytes = [] {
+  Table table{};
+  for (std::size_t byte = 0; byte < 48; ++byte) {
+    table[byte] = static_cast<std::uint8_t>(byte / 3 * 4 + 2 - byte % 3);
+  }
+  return table;
+}();
+
+constexpr __mmask64 kAllBytes = ~__mmask64{0};
+
+SCRAMBLE64_AVX512 inline __m512i Load(const Table& table) {
+  return _mm512_loadu_si512(table.data());
+}
+
+constexpr __mmask64 FirstBytes(std::size_t count) {
+  return count >= 64 ? kAllBytes : (__mmask64{1} << count) - 1;
+}
+
+// The characters of the (up to 48) bytes loaded.
+SCRAMBLE64_AVX512 inline __m512i Encode(__m512i bytes) {
+  const __m512i grouped = _mm512_permutexvar_epi8(Load(kGroupBytes), bytes);
+  const __m512i sextets =
+      _mm512_multishift_epi64_epi8(_mm512_set1_epi64(0x3036242a1016040a), grouped);
+  return _mm512_permutexvar_epi8(sextets, Load(kCharacters));
+}
+
+SCRAMBLE64_AVX512 inline void Store(std::uint8_t* out, __m512i characters, __mmask64 mask) {
+  _mm512_mask_storeu_epi8(out, mask, characters);
+}
+
+SCRAMBLE64_AVX512 inline void Store(char16_t* out, __m512i characters, __mmask64 mask) {
+  _mm512_mask_storeu_epi16(out, static_cast<__mmask32>(mask),
+                           _mm512_cvtepu8_epi16(_mm512_castsi512_si256(characters)));
+  if ((mask >> 32) != 0) {
+    _mm512_mask_storeu_epi16(out + 32, static_cast<__mmask32>(mask >> 32),
+                             _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(characters, 1)));
+  }
+}
+
+template <typename Char>
+SCRAMBLE64_AVX512 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, Char* out) {
+  // CR LF after the line's last characters.
+  const __m512i lineBreak = _mm512_set1_epi16(0x0A0D);
+  constexpr __mmask64 kLineBreakPlace = __mmask64{3} << kLineEndChars;
+  for (std::size_t line = 0; line < lines; ++line) {
+    Store(out, Encode(_mm512_maskz_loadu_epi8(FirstBytes(48), in)), FirstBytes(64));
+    const __m512i end = Encode(_mm512_maskz_loadu_epi8(FirstBytes(kLineEndBytes), in + 48));
+    Store(out + 64, _mm512_mask_blend_epi8(kLineBreakPlace, end, lineBreak),
+          FirstBytes(kLineEndChars + 2));
+    in += kBytesPerLine;
+    out += kCharsPerLine + 2;
+  }
+}
+
+// Characters as bytes; a UTF-16 unit above U+00FF saturates to a byte outside the alphabet.
+SCRAMBLE64_AVX512 inline __m512i Load(const std::uint8_t* in, __mmask64 mask) {
+  return _mm512_maskz_loadu_epi8(mask, in);
+}
+
+SCRAMBLE64_AVX512 inline __m512i Load(const char16_t* in, __mmask64 mask) {
+  const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(mask), in);
+  const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(mask >> 32), in + 32);
+  return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                  _mm512_packus_epi16(low, high));
+}
+
+// Sextets, with the high bit set for every character outside the alphabet.
+SCRAMBLE64_AVX512 inline __m512i SextetsOf(__m512i characters) {
+  const __m512i sextets =
+      _mm512_permutex2var_epi8(Load(kSextets[0]), characters, Load(kSextets[1]));
+  return _mm512_or_si512(sextets,
+                         _mm512_and_si512(characters, _mm512_set1_epi8(static_cast<char>(0x80))));
+}
+
+// A bit for every character of the alphabet.
+SCRAMBLE64_AVX512 inline std::uint64_t AlphabetMask(__m512i sextets) {
+  return ~_mm512_movepi8_mask(sextets);
+}
+
+// 64 sextets to 48 bytes, in the low 48 bytes.
+SCRAMBLE64_AVX512 inline __m512i Decode(__m512i sextets) {
+  const __m512i pairs = _mm512_maddubs_epi16(sextets, _mm512_set1_epi32(0x01400140));
+  const __m512i groups = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));
+  return _mm512_permutexvar_epi8(Load(kPackedBytes), groups);
+}
+
+// A whole line as this codec writes it, 76 characters and CR LF, into 57 bytes, or false.
+template <typename Char>
+SCRAMBLE64_AVX512 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
+  if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
+  const __m512i first = SextetsOf(Load(in, FirstBytes(64)));
+  const __m512i end = SextetsOf(Load(in + 64, FirstBytes(kLineEndChars)));
+  if (~AlphabetMask(first) != 0 || (~AlphabetMask(end) & FirstBytes(kLineEndChars)) != 0) {
+    return false;
+  }
+  _mm512_mask_storeu_epi8(out, FirstBytes(48), Decode(first));
+  _mm512_mask_storeu_epi8(out + 48, FirstBytes(kLineEndBytes), Decode(end));
+  return true;
+}
+
+template <typename Char>
+SCRAMBLE64_AVX512 KernelProgress DecodeGroupsOf(const Char* in, std::size_t count,
+                                                std::uint8_t* out) {
+  KernelProgress progress{0, 0};
+  // Worth trying while the text keeps to lines of this codec's width.
+  bool inLines = true;
+  while (count - progress.read >= 64) {
+    if (inLines && count - progress.read >= kCharsPerLine + 2) {
+      if (DecodeLine(in + progress.read, out + progress.written)) {
+        progress.read += kCharsPerLine + 2;
+        progress.written += kBytesPerLine;
+        continue;
+      }
+      inLines = false;
+    }
+    const __m512i sextets = SextetsOf(Load(in + progress.read, FirstBytes(64)));
+    const std::uint64_t alphabet = AlphabetMask(sextets);
+    _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(48), Decode(sextets));
+    if (alphabet == ~std::uint64_t{0}) {
+      progress.read += 64;
+      progress.written += 48;
+      continue;
+    }
+    const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~alphabet));
+    const unsigned groups = firstOutside / 4;
+    progress.read += std::size_t{groups} * 4;
+    progress.written += std::size_t{groups} * 3;
+    if (firstOutside % 4 != 0) break;
+    // Between groups, as a line break is: skip the whole run of them.
+    const std::uint64_t outside = ~alphabet >> firstOutside;
+    progress.read +=
+        ~outside == 0 ? 64 - firstOutside : static_cast<unsigned>(__builtin_ctzll(~outside));
+    inLines = true;
+  }
+  return progress;
+}
+
+}  // namespace
+
+std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
+  EncodeLinesAs(in, lines, out);
+  return lines;
+}
+
+std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out) {
+  EncodeLinesAs(in, lines, out);
+  return lines;
+}
+
+KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
+  return DecodeGroupsOf(in, count, out);
+}
+
+KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out) {
+  return DecodeGroupsOf(in, count, out);
+}
+
+}  // namespace platform::kernels::avx512
