@@ -1,0 +1,290 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+// The text boxes side by side with Qt's line edit doing the same work, at texts of 1 Ki to 64 Mi
+// characters; and, with --peak-rss, the peak memory of the window after Encode on a long text.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "codec/text_codec.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/edit.h"
+#include "ui/form1.h"
+
+namespace {
+
+// An encoded text as the result box shows one: Base64 lines of 76 characters and CR LF.
+QString EncodedLines(qsizetype characters) {
+  const QString line = QStringLiteral(
+      "5L2g5aW977yM5LiW55WM77yBSGVsbG8sIHdvcmxkIQ5L2g5aW977yM5LiW55WM77yBSGVsbG8sIHdv\r\n");
+  QString text;
+  text.reserve(characters + line.size());
+  while (text.size() < characters) text += line;
+  text.truncate(characters);
+  return text;
+}
+
+QString SourceText(qsizetype characters) {
+  const QString piece = QStringLiteral("Scramble 六十四 Base64, café. ");
+  QString text;
+  text.reserve(characters + piece.size());
+  while (text.size() < characters) text += piece;
+  text.truncate(characters);
+  return text;
+}
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size())};
+}
+
+template <typename Box>
+struct Fixture {
+  explicit Fixture(qsizetype characters) : text(EncodedLines(characters)) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    window.setFont(font);
+    window.resize(402, 60);
+    box = new Box(&window);
+    box->setGeometry(28, 20, 348, 21);
+    if constexpr (std::is_same_v<Box, QLineEdit>)
+      box->setMaxLength(std::numeric_limits<int>::max());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not shown\n");
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    box->setText(text);
+    box->repaint();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(box, key, modifiers);
+    box->repaint();
+  }
+  QWidget window;
+  Box* box;
+  QString text;
+};
+
+template <typename Box>
+void SetTextAndPaint(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) {
+    fixture.box->setText(fixture.text);
+    fixture.box->repaint();
+  }
+}
+
+template <typename Box>
+void CursorLeft(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) fixture.Key(Qt::Key_Left);
+}
+
+template <typename Box>
+void CursorHome(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.Key(Qt::Key_End);
+    state.ResumeTiming();
+    fixture.Key(Qt::Key_Home);
+  }
+}
+
+template <typename Box>
+void CursorEnd(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.Key(Qt::Key_Home);
+    state.ResumeTiming();
+    fixture.Key(Qt::Key_End);
+  }
+}
+
+template <typename Box>
+void TypeAtEnd(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) fixture.Key(Qt::Key_X);
+}
+
+template <typename Box>
+void TypeInMiddle(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  fixture.box->setCursorPosition(static_cast<int>(state.range(0) / 2));
+  fixture.box->repaint();
+  for (auto _ : state) fixture.Key(Qt::Key_X);
+}
+
+template <typename Box>
+void SelectAll(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixture.Key(Qt::Key_Home);
+    state.ResumeTiming();
+    fixture.Key(Qt::Key_A, Qt::ControlModifier);
+  }
+}
+
+template <typename Box>
+void ClickPlacesCursor(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  int x = 60;
+  for (auto _ : state) {
+    QTest::mouseClick(fixture.box, Qt::LeftButton, {}, QPoint(x, 10));
+    fixture.box->repaint();
+    x = x == 60 ? 200 : 60;  // two points further apart than a double click
+    QTest::qWait(0);
+  }
+}
+
+// The window's Encode and Decode click to result repainted: ours is the real window; Qt's line
+// edit is given the same handler, which copies the text out and the result in as it had to.
+void WindowClick(benchmark::State& state, bool decode) {
+  const QString source = SourceText(state.range(0));
+  Form1->edtSrc->setText(decode ? QString::fromStdU16String(scramble64::EncodeText(View(source)))
+                                : source);
+  Form1->edtSrc->repaint();
+  platform::TButton* button = decode ? Form1->btnDecode : Form1->btnEncode;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Form1->edtDest->clear();
+    Form1->edtDest->repaint();
+    state.ResumeTiming();
+    button->click();
+    Form1->edtDest->repaint();
+  }
+}
+
+void QtWindowClick(benchmark::State& state, bool decode) {
+  Fixture<QLineEdit> destination(0);
+  QLineEdit sourceBox(&destination.window);
+  sourceBox.setMaxLength(std::numeric_limits<int>::max());
+  const QString source = SourceText(state.range(0));
+  sourceBox.setText(decode ? QString::fromStdU16String(scramble64::EncodeText(View(source)))
+                           : source);
+  for (auto _ : state) {
+    state.PauseTiming();
+    destination.box->clear();
+    destination.box->repaint();
+    state.ResumeTiming();
+    const std::u16string text = sourceBox.text().toStdU16String();
+    destination.box->setText(QString::fromStdU16String(decode ? scramble64::DecodeText(text)
+                                                              : scramble64::EncodeText(text)));
+    destination.box->repaint();
+  }
+}
+
+void EncodeClick(benchmark::State& state) { WindowClick(state, false); }
+void DecodeClick(benchmark::State& state) { WindowClick(state, true); }
+void QtEncodeClick(benchmark::State& state) { QtWindowClick(state, false); }
+void QtDecodeClick(benchmark::State& state) { QtWindowClick(state, true); }
+
+constexpr int64_t kSizes[] = {1 << 10, 1 << 20, 16 << 20, 64 << 20};
+
+// Qt's line edit takes seconds a step at the larger sizes, so it is measured once there, and not
+// at all at 64 Mi characters, where one step would take a minute or more.
+template <typename Box>
+void Register(const char* name, void (*function)(benchmark::State&)) {
+  const bool qt = std::is_same_v<Box, QLineEdit>;
+  for (const int64_t size : kSizes) {
+    if (qt && size > (16 << 20)) continue;
+    auto* registered = benchmark::RegisterBenchmark(
+        (std::string(qt ? "QLineEdit/" : "TEdit/") + name).c_str(), function);
+    registered->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (qt && size >= (1 << 20)) registered->Iterations(size > (1 << 20) ? 1 : 3);
+  }
+}
+
+template <typename Box>
+void RegisterAll() {
+  Register<Box>("SetTextAndPaint", SetTextAndPaint<Box>);
+  Register<Box>("CursorLeft", CursorLeft<Box>);
+  Register<Box>("CursorEnd", CursorEnd<Box>);
+  Register<Box>("CursorHome", CursorHome<Box>);
+  Register<Box>("TypeAtEnd", TypeAtEnd<Box>);
+  Register<Box>("TypeInMiddle", TypeInMiddle<Box>);
+  Register<Box>("SelectAll", SelectAll<Box>);
+  Register<Box>("ClickPlacesCursor", ClickPlacesCursor<Box>);
+}
+
+void RegisterWindow() {
+  for (const int64_t size : kSizes) {
+    using Function = void (*)(benchmark::State&);
+    for (auto [name, function] :
+         {std::pair<const char*, Function>{"TForm1/EncodeClick", EncodeClick},
+          std::pair<const char*, Function>{"TForm1/DecodeClick", DecodeClick}}) {
+      benchmark::RegisterBenchmark(name, function)
+          ->Arg(size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+    if (size > (16 << 20)) continue;
+    for (auto [name, function] :
+         {std::pair<const char*, Function>{"QLineEdit/EncodeClick", QtEncodeClick},
+          std::pair<const char*, Function>{"QLineEdit/DecodeClick", QtDecodeClick}}) {
+      auto* registered = benchmark::RegisterBenchmark(name, function);
+      registered->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (size >= (1 << 20)) registered->Iterations(size > (1 << 20) ? 1 : 3);
+    }
+  }
+}
+
+// Peak resident memory once the source box holds the text and Encode has filled the result box.
+int PeakRss(bool qt, qsizetype characters) {
+  std::size_t resultLength = 0;
+  {
+    const QString source = SourceText(characters);
+    if (qt) {
+      Fixture<QLineEdit> destination(0);
+      QLineEdit sourceBox(&destination.window);
+      sourceBox.setMaxLength(std::numeric_limits<int>::max());
+      sourceBox.setText(source);
+      sourceBox.repaint();
+      const std::u16string text = sourceBox.text().toStdU16String();
+      destination.box->setText(QString::fromStdU16String(scramble64::EncodeText(text)));
+      destination.box->repaint();
+      resultLength = static_cast<std::size_t>(destination.box->text().size());
+    } else {
+      Form1->edtSrc->setText(source);
+      Form1->edtSrc->repaint();
+      Form1->btnEncode->click();
+      Form1->edtDest->repaint();
+      resultLength = static_cast<std::size_t>(Form1->edtDest->textLength());
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%s: %lld characters, result %zu characters, peak resident %ld KiB\n",
+              qt ? "QLineEdit" : "TEdit", static_cast<long long>(characters), resultLength,
+              usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  platform::TApplication application(argv[0], {QStringLiteral("edit_bench"), QString(), QString()});
+  platform::Application->CreateForm(Form1);
+  Form1->show();
+  if (!QTest::qWaitForWindowExposed(Form1)) std::fprintf(stderr, "window not shown\n");
+  if (argc == 4 && std::strcmp(argv[1], "--peak-rss") == 0) {
+    return PeakRss(std::strcmp(argv[2], "qt") == 0, std::atoll(argv[3]));
+  }
+  RegisterAll<platform::TEdit>();
+  RegisterAll<QLineEdit>();
+  RegisterWindow();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
