@@ -184,10 +184,24 @@ void QtWindowClick(benchmark::State& state, bool decode) {
   }
 }
 
+// The codec alone on the same text: what a click costs before any box is involved.
+void CodecOnly(benchmark::State& state, bool decode) {
+  const QString source = SourceText(state.range(0));
+  const QString input =
+      decode ? QString::fromStdU16String(scramble64::EncodeText(View(source))) : source;
+  for (auto _ : state) {
+    std::u16string result =
+        decode ? scramble64::DecodeText(View(input)) : scramble64::EncodeText(View(input));
+    benchmark::DoNotOptimize(result.data());
+  }
+}
+
 void EncodeClick(benchmark::State& state) { WindowClick(state, false); }
 void DecodeClick(benchmark::State& state) { WindowClick(state, true); }
 void QtEncodeClick(benchmark::State& state) { QtWindowClick(state, false); }
 void QtDecodeClick(benchmark::State& state) { QtWindowClick(state, true); }
+void CodecEncode(benchmark::State& state) { CodecOnly(state, false); }
+void CodecDecode(benchmark::State& state) { CodecOnly(state, true); }
 
 constexpr int64_t kSizes[] = {1 << 10, 1 << 20, 16 << 20, 64 << 20};
 
@@ -222,7 +236,9 @@ void RegisterWindow() {
     using Function = void (*)(benchmark::State&);
     for (auto [name, function] :
          {std::pair<const char*, Function>{"TForm1/EncodeClick", EncodeClick},
-          std::pair<const char*, Function>{"TForm1/DecodeClick", DecodeClick}}) {
+          std::pair<const char*, Function>{"TForm1/DecodeClick", DecodeClick},
+          std::pair<const char*, Function>{"Codec/EncodeText", CodecEncode},
+          std::pair<const char*, Function>{"Codec/DecodeText", CodecDecode}}) {
       benchmark::RegisterBenchmark(name, function)
           ->Arg(size)
           ->Unit(benchmark::kMillisecond)
