@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/widgets/edit.h"
+#include "platform/widgets/labeled_edit.h"
 
 namespace {
 
@@ -234,7 +236,6 @@ void RunAndCompare(SideBySide& boxes, const std::vector<Step>& steps) {
   int index = 0;
   for (const Step& step : steps) {
     const auto [qt, ours] = boxes.Run(step);
-      qDebug() << index << Describe(step) << Describe(ours);
     QVERIFY2(qt == ours, qPrintable(QStringLiteral("step %1 (%2):\n  Qt:   %3\n  ours: %4")
                                         .arg(index)
                                         .arg(Describe(step), Describe(qt), Describe(ours))));
@@ -252,6 +253,10 @@ class EditTest : public QObject {
   void behavesAsQtsLineEdit();
   void randomStepsBehaveAsQtsLineEdit_data();
   void randomStepsBehaveAsQtsLineEdit();
+  void looksAsQtsLineEdit_data();
+  void looksAsQtsLineEdit();
+  void accessibleTextMatchesTheBox();
+  void longTextKeepsEveryCharacter();
 };
 
 void EditTest::behavesAsQtsLineEdit_data() {
@@ -430,6 +435,127 @@ void EditTest::randomStepsBehaveAsQtsLineEdit() {
   SideBySide boxes;
   boxes.SetText(kMixed);
   RunAndCompare(boxes, steps);
+}
+
+void EditTest::looksAsQtsLineEdit_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qsizetype>("cursor");
+  QTest::addColumn<qsizetype>("selectionLength");
+  QTest::newRow("empty") << QString() << qsizetype(0) << qsizetype(0);
+  QTest::newRow("short") << QStringLiteral("你好，世界！Hello, world!") << qsizetype(3)
+                         << qsizetype(0);
+  QTest::newRow("selection") << kMixed << qsizetype(2) << qsizetype(9);
+  QTest::newRow("scrolled to the end") << kMixed << kMixed.size() << qsizetype(0);
+  QTest::newRow("encoded, scrolled") << kEncoded << qsizetype(60) << qsizetype(-8);
+}
+
+// Neither box ever has the focus, so no cursor blinks; what is left must be the same picture.
+void EditTest::looksAsQtsLineEdit() {
+  QFETCH(QString, text);
+  QFETCH(qsizetype, cursor);
+  QFETCH(qsizetype, selectionLength);
+  QWidget window;
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  window.setFont(font);
+  QLineEdit qt(&window);
+  platform::TEdit ours(&window);
+  qt.setMaxLength(std::numeric_limits<int>::max());
+  for (QWidget* box : {static_cast<QWidget*>(&qt), static_cast<QWidget*>(&ours)}) {
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setGeometry(10, box == &qt ? 10 : 40, 348, 21);
+  }
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  qt.setText(text);
+  ours.setText(text);
+  qt.repaint();
+  ours.repaint();
+  qt.setCursorPosition(static_cast<int>(cursor));
+  ours.setCursorPosition(cursor);
+  qt.repaint();
+  ours.repaint();
+  if (selectionLength != 0) {
+    qt.setSelection(static_cast<int>(cursor), static_cast<int>(selectionLength));
+    ours.setSelection(cursor, selectionLength);
+  }
+  const QImage qtPicture = qt.grab().toImage();
+  const QImage ourPicture = ours.grab().toImage();
+  QCOMPARE(ourPicture.size(), qtPicture.size());
+  if (ourPicture != qtPicture) {
+    qtPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_qt.png")));
+    ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
+  }
+  QVERIFY(ourPicture == qtPicture);
+}
+
+void EditTest::accessibleTextMatchesTheBox() {
+  QWidget window;
+  platform::TLabeledEdit edit(&window);
+  edit.setLabelCaption(QStringLiteral("要进行编码或解码的字符"));
+  edit.setGeometry(10, 30, 348, 21);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  edit.setText(kMixed);
+  edit.setSelection(7, 5);
+
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
+  QVERIFY(accessible != nullptr);
+  QCOMPARE(accessible->role(), QAccessible::EditableText);
+  QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("要进行编码或解码的字符"));
+  QCOMPARE(accessible->text(QAccessible::Value), kMixed);
+  QAccessibleTextInterface* text = accessible->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), kMixed.size());
+  QCOMPARE(text->text(0, text->characterCount()), kMixed);
+  QCOMPARE(text->cursorPosition(), 12);
+  QCOMPARE(text->selectionCount(), 1);
+  int start = 0;
+  int end = 0;
+  text->selection(0, &start, &end);
+  QCOMPARE(start, 7);
+  QCOMPARE(end, 12);
+  QCOMPARE(text->textAtOffset(8, QAccessible::WordBoundary, &start, &end), QStringLiteral("world"));
+  QCOMPARE(start, 7);
+  QCOMPARE(text->textAtOffset(22, QAccessible::CharBoundary, &start, &end),
+           QStringLiteral("👍🏽"));
+  QCOMPARE(end - start, 4);
+  QVERIFY(text->characterRect(1).width() > 0);
+
+  QTest::keyClick(&edit, Qt::Key_End);
+  QCOMPARE(text->cursorPosition(), kMixed.size());
+  QCOMPARE(text->selectionCount(), 0);
+  QTest::keyClick(&edit, Qt::Key_X);
+  QCOMPARE(text->characterCount(), kMixed.size() + 1);
+  accessible->editableTextInterface()->replaceText(0, 5, QStringLiteral("Howdy"));
+  QVERIFY(edit.text().startsWith(QStringLiteral("Howdy, world!")));
+  QVERIFY(edit.text().endsWith(u'x'));
+  QCOMPARE(text->text(0, 13), QStringLiteral("Howdy, world!"));
+}
+
+// A text far longer than the view: editing at both ends and in the middle keeps every character.
+void EditTest::longTextKeepsEveryCharacter() {
+  QString text = kMixed.repeated(20'000);
+  platform::TEdit edit;
+  edit.resize(348, 21);
+  edit.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&edit));
+  edit.setText(text);
+  QTest::keyClick(&edit, Qt::Key_Home);
+  QTest::keyClick(&edit, Qt::Key_Q);
+  text.prepend(u'q');
+  edit.setCursorPosition(text.size() / 2);
+  QTest::keyClick(&edit, Qt::Key_Delete);
+  text.remove(text.size() / 2, 1);
+  QTest::keyClick(&edit, Qt::Key_End);
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  text.chop(1);
+  edit.repaint();
+  QCOMPARE(edit.text(), text);
+  QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit.text(), kMixed.repeated(20'000));
 }
 
 int main(int argc, char* argv[]) {

@@ -60,5 +60,30 @@ if [ "$decoded" != "$original" ]; then
   echo "FAIL: expected '$original'" >&2
   exit 1
 fi
+
+# Selecting with the keys puts the selection on X11's primary selection; Ctrl+C copies that part
+# alone, typing replaces it, and Ctrl+Z takes the typing back.
+source_box
+xdotool key --window "$window" ctrl+a BackSpace
+xdotool type --delay 30 'alpha beta gamma'
+xdotool key --window "$window" End shift+ctrl+Left
+sleep 0.3
+primary=$(xclip -o -selection primary)
+xdotool key --window "$window" ctrl+c
+sleep 0.3
+copied=$(xclip -o -selection clipboard)
+xdotool type --delay 30 'delta'
+xdotool key --window "$window" ctrl+a ctrl+c
+sleep 0.3
+edited=$(xclip -o -selection clipboard)
+xdotool key --window "$window" ctrl+z End ctrl+a ctrl+c
+sleep 0.3
+undone=$(xclip -o -selection clipboard)
+echo "primary: $primary, copied: $copied, edited: $edited, undone: $undone"
+if [ "$primary" != gamma ] || [ "$copied" != gamma ] || [ "$edited" != 'alpha beta delta' ] ||
+  [ "$undone" != 'alpha beta gamma' ]; then
+  echo "FAIL: selecting, copying, typing over and undoing in the source box" >&2
+  exit 1
+fi
 kill -0 "$pid"
 echo "real window round trip passed"

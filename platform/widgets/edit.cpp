@@ -32,6 +32,8 @@ constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 // How much text around the cursor an input method is shown.
 constexpr qsizetype kSurroundingText = 512;
+// Texts up to this length go into accessibility events whether or not anything listens.
+constexpr qsizetype kCheapAccessibleText = 4096;
 
 // Qt's line edit follows the X11 conventions (Left on a selection goes to its start, Ctrl+Shift+
 // Insert pastes the primary selection) unless the platform keys are Windows ones; only the X11 and
@@ -238,7 +240,9 @@ void TEdit::DeleteSelected() {
 
 void TEdit::TextEdited(qsizetype position, const TPieceText& removed, qsizetype inserted) {
   layout_.TextEdited(position, removed.size(), inserted);
-  if (!QAccessible::isActive()) return;
+  // The events carry the text that came and went; a long one is copied out only for a screen
+  // reader that listens.
+  if (removed.size() + inserted > kCheapAccessibleText && !QAccessible::isActive()) return;
   if (!removed.isEmpty() && inserted > 0) {
     QAccessibleTextUpdateEvent event(this, static_cast<int>(position), removed.ToQString(),
                                      state_.Text().Mid(position, inserted));
@@ -259,18 +263,16 @@ void TEdit::Finish() {
   if (textChanged) emit this->textChanged();
   if (selectionChanged) {
     emit this->selectionChanged();
-    if (QAccessible::isActive()) {
-      QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
-                                          static_cast<int>(selectionEnd()));
-      event.setCursorPosition(static_cast<int>(state_.Cursor()));
-      QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
+                                        static_cast<int>(selectionEnd()));
+    event.setCursorPosition(static_cast<int>(state_.Cursor()));
+    QAccessible::updateAccessibility(&event);
   }
   if (state_.Cursor() != lastCursor_) {
     const qsizetype old = lastCursor_;
     lastCursor_ = state_.Cursor();
     emit cursorPositionChanged(old, lastCursor_);
-    if (!state_.HasSelectedText() && QAccessible::isActive()) {
+    if (!state_.HasSelectedText()) {
       QAccessibleTextCursorEvent event(this, static_cast<int>(lastCursor_));
       QAccessible::updateAccessibility(&event);
     }
