@@ -11,6 +11,7 @@ TEST_PACKAGES+=(bash-completion zsh fish)  # shell completion tests
 BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's frame
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
+TEST_PACKAGES+=(g++-aarch64-linux-gnu qemu-user googletest)  # the ARM64 build and its test run
 
 ensure_packages() {
   local missing=()

@@ -19,7 +19,8 @@ extern const KernelSet kSet;
 // 48 bytes a step.
 std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out);
 std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out);
-// 64 characters a step; a whole line as this codec writes it in one.
+// 64 characters a step, and what is left in one step at the end; a whole line as this codec
+// writes it in one.
 KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
 KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out);
 

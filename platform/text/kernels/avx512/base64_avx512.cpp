@@ -170,8 +170,11 @@ SCRAMBLE64_AVX512 KernelProgress DecodeGroupsOf(const Char* in, std::size_t coun
   KernelProgress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
-  while (count - progress.read >= 64) {
-    if (inLines && count - progress.read >= kCharsPerLine + 2) {
+  // The last step loads only what is left, so short texts and the ends of long ones take no
+  // character-by-character path.
+  while (count - progress.read >= 4) {
+    const std::size_t left = count - progress.read;
+    if (inLines && left >= kCharsPerLine + 2) {
       if (DecodeLine(in + progress.read, out + progress.written)) {
         progress.read += kCharsPerLine + 2;
         progress.written += kBytesPerLine;
@@ -179,21 +182,25 @@ SCRAMBLE64_AVX512 KernelProgress DecodeGroupsOf(const Char* in, std::size_t coun
       }
       inLines = false;
     }
-    const __m512i sextets = SextetsOf(Load(in + progress.read, FirstBytes(64)));
-    const std::uint64_t alphabet = AlphabetMask(sextets);
-    _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(48), Decode(sextets));
+    const __mmask64 loaded = FirstBytes(left);
+    const __m512i sextets = SextetsOf(Load(in + progress.read, loaded));
+    const std::uint64_t alphabet = AlphabetMask(sextets) & loaded;
     if (alphabet == ~std::uint64_t{0}) {
+      _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(48), Decode(sextets));
       progress.read += 64;
       progress.written += 48;
       continue;
     }
+    // Only whole groups count, up to the first character outside the alphabet.
     const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~alphabet));
     const unsigned groups = firstOutside / 4;
+    _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(std::size_t{groups} * 3),
+                            Decode(sextets));
     progress.read += std::size_t{groups} * 4;
     progress.written += std::size_t{groups} * 3;
-    if (firstOutside % 4 != 0) break;
+    if (firstOutside % 4 != 0 || firstOutside >= left) break;
     // Between groups, as a line break is: skip the whole run of them.
-    const std::uint64_t outside = ~alphabet >> firstOutside;
+    const std::uint64_t outside = (~alphabet & loaded) >> firstOutside;
     progress.read +=
         ~outside == 0 ? 64 - firstOutside : static_cast<unsigned>(__builtin_ctzll(~outside));
     inLines = true;
