@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scramble64-cli against coreutils base64 on one 256 MiB text, side by side in one hyperfine run,
-# and the tool's peak memory. Run from a release build (see README.md in this folder):
+# scramble64-cli against coreutils base64, and against cat (the cost of just reading the input), on
+# one 256 MiB text, side by side in one hyperfine run, and the tool's peak memory. Run from a release build (see README.md in this folder):
 #   bench/cli.sh build-rel
 set -euo pipefail
 build=${1:-build-rel}
@@ -20,8 +20,17 @@ hyperfine --warmup 2 --runs 10 --export-markdown "$work/table.md" \
   -n "scramble64-cli encode" "$cli encode $work/text > /dev/null" \
   -n "base64 -w 76" "base64 -w 76 $work/text > /dev/null" \
   -n "scramble64-cli decode" "$cli decode $work/text.s64 > /dev/null" \
-  -n "base64 -d -i" "base64 -d -i $work/text.s64 > /dev/null"
+  -n "base64 -d -i" "base64 -d -i $work/text.s64 > /dev/null" \
+  -n "cat text" "cat $work/text > /dev/null" \
+  -n "cat encoded text" "cat $work/text.s64 > /dev/null"
 cat "$work/table.md"
+# Each command's mean over the mean of cat of its own input.
+awk -F'|' '{ gsub(/`| /, "", $2); split($3, mean, " "); means[$2] = mean[1] }
+  END {
+    printf "encode: %.2f× cat; decode: %.2f× cat of the encoded text\n",
+      means["scramble64-cliencode"] / means["cattext"],
+      means["scramble64-clidecode"] / means["catencodedtext"]
+  }' "$work/table.md"
 echo "encode input: $text_mb MB; decode input (76-column CR LF text): $encoded_mb MB"
 for command in encode decode; do
   input=$work/text
