@@ -352,7 +352,7 @@ bool TEdit::InSelection(int x) {
 QRect TEdit::RectForPosition(qsizetype position) const {
   const TEditLayout& layout = UpdatedLayout(false);
   const QTextLine line = layout.Layout().lineAt(0);
-  const qreal x = layout.XOf(position) + (ComposeMode() ? 0 : 0);
+  const qreal x = layout.XOf(position);
   QStyleOptionFrame option;
   initStyleOption(&option);
   const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
@@ -434,7 +434,7 @@ bool TEdit::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TEdit::ProcessShortcutOverride(QKeyEvent* event) {
+void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
   using K = QKeySequence;
   for (const K::StandardKey key :
        {K::Copy, K::MoveToNextWord, K::MoveToPreviousWord, K::MoveToStartOfLine, K::MoveToEndOfLine,
@@ -809,7 +809,7 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
   return inputMethodQuery(query, QVariant());
 }
 
-QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const {
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query, const QVariant& argument) const {
   auto* self = const_cast<TEdit*>(this);
   const qsizetype cursor = state_.Cursor();
   const qsizetype surroundingStart = std::max<qsizetype>(0, cursor - kSurroundingText);

@@ -65,7 +65,7 @@ class TEdit : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-  Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+  Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, const QVariant& argument) const;
   QMenu* createStandardContextMenu();
 
  public slots:
@@ -107,7 +107,7 @@ class TEdit : public QWidget {
   friend class TEditAccessible;
 
   void ProcessKey(QKeyEvent* event);
-  void ProcessShortcutOverride(QKeyEvent* event);
+  void ProcessShortcutOverride(QKeyEvent* event) const;
   void MoveCursor(qsizetype position, bool mark);
   void CopyTo(QClipboard::Mode mode) const;
   void PasteFrom(QClipboard::Mode mode);

@@ -162,7 +162,7 @@ QRect TEditAccessible::characterRect(int offset) const {
   const int left = cursor.center().x();
   const int right = std::max(left, next.center().x());
   const QRect local(left, cursor.top(), right - left, cursor.height());
-  return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+  return {edit->mapToGlobal(local.topLeft()), local.size()};
 }
 
 int TEditAccessible::offsetAtPoint(const QPoint& point) const {

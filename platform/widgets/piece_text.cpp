@@ -154,7 +154,7 @@ void TPieceText::Remove(qsizetype position, qsizetype length) {
 }
 
 QString TPieceText::ToQString() const {
-  if (pieces_.empty()) return QString();
+  if (pieces_.empty()) return {};
   const Piece& only = pieces_.front();
   if (pieces_.size() == 1 && !only.buffer->isStd && only.offset == 0 &&
       only.length == only.buffer->qt.size()) {
