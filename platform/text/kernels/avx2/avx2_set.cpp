@@ -5,7 +5,7 @@
 namespace platform::kernels::avx2 {
 namespace {
 
-bool RunsHere() { return __builtin_cpu_supports("avx2") != 0; }
+bool RunsHere() { return __builtin_cpu_supports("avx2"); }
 
 }  // namespace
 
