@@ -363,6 +363,35 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                      InputMethod{"们", ""},
                                                      InputMethod{"好", "", -1, 1},
                                                      InputMethod{"X", "", -2, 0}};
+  QTest::newRow("right to left") << QStringLiteral("abc שלום עולם 123 مرحبا بالعالم def")
+                                 << std::vector<Step>{Key{Qt::Key_Home},
+                                                      Key{Qt::Key_Right},
+                                                      Key{Qt::Key_Right, ctrl},
+                                                      Key{Qt::Key_Right, ctrl},
+                                                      Key{Qt::Key_Right},
+                                                      Key{Qt::Key_Right, shift},
+                                                      Key{Qt::Key_Right, ctrl | shift},
+                                                      Type{"א"},
+                                                      Click{6},
+                                                      Click{20},
+                                                      DoubleClick{16},
+                                                      Key{Qt::Key_End},
+                                                      Key{Qt::Key_Left, ctrl},
+                                                      Key{Qt::Key_Backspace},
+                                                      Type{"ب"}};
+  QTest::newRow("starting right to left") << QStringLiteral("שלום עולם abc def")
+                                          << std::vector<Step>{Key{Qt::Key_Home},
+                                                               Type{"ש"},
+                                                               Key{Qt::Key_Right},
+                                                               Key{Qt::Key_Right},
+                                                               Key{Qt::Key_Right, ctrl},
+                                                               Key{Qt::Key_Left, shift},
+                                                               Click{3},
+                                                               Click{14},
+                                                               Key{Qt::Key_End},
+                                                               Key{Qt::Key_Left},
+                                                               Type{"x"},
+                                                               Key{Qt::Key_Left, ctrl}};
   QTest::newRow("encoded text") << kEncoded
                                 << std::vector<Step>{
                                        Key{Qt::Key_Home},         Key{Qt::Key_Right, ctrl},
@@ -385,7 +414,8 @@ void EditTest::behavesAsQtsLineEdit() {
 
 void EditTest::randomStepsBehaveAsQtsLineEdit_data() {
   QTest::addColumn<unsigned>("seed");
-  for (unsigned seed : {1U, 2U, 3U, 4U}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+  for (unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U})
+    QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
 void EditTest::randomStepsBehaveAsQtsLineEdit() {
@@ -415,7 +445,7 @@ void EditTest::randomStepsBehaveAsQtsLineEdit() {
                                  {Qt::Key_C, Qt::ControlModifier},
                                  {Qt::Key_X, Qt::ControlModifier},
                                  {Qt::Key_V, Qt::ControlModifier}};
-  const QStringList typed = {"a",      "Z", " ",   "-", "你", "好", QStringLiteral("😀"),
+  const QStringList typed = {"a",      "Z", " ",   "-", "你", "好", "ש", QStringLiteral("😀"),
                              "\u0301", ".", "\r\n"};
   std::vector<Step> steps;
   for (int i = 0; i < 300; ++i) {
@@ -447,6 +477,10 @@ void EditTest::looksAsQtsLineEdit_data() {
   QTest::newRow("selection") << kMixed << qsizetype(2) << qsizetype(9);
   QTest::newRow("scrolled to the end") << kMixed << kMixed.size() << qsizetype(0);
   QTest::newRow("encoded, scrolled") << kEncoded << qsizetype(60) << qsizetype(-8);
+  QTest::newRow("right to left") << QStringLiteral("abc שלום עולם 123 مرحبا بالعالم def")
+                                 << qsizetype(10) << qsizetype(12);
+  QTest::newRow("starting right to left")
+      << QStringLiteral("שלום עולם abc") << qsizetype(2) << qsizetype(3);
 }
 
 // Neither box ever has the focus, so no cursor blinks; what is left must be the same picture.

@@ -34,6 +34,8 @@ constexpr int kVerticalMargin = 1;
 constexpr qsizetype kSurroundingText = 512;
 // Texts up to this length go into accessibility events whether or not anything listens.
 constexpr qsizetype kCheapAccessibleText = 4096;
+// How far into the text its direction is looked for.
+constexpr qsizetype kDirectionPrefix = 4096;
 
 // Qt's line edit follows the X11 conventions (Left on a selection goes to its start, Ctrl+Shift+
 // Insert pastes the primary selection) unless the platform keys are Windows ones; only the X11 and
@@ -476,9 +478,18 @@ void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
   }
 }
 
+Qt::LayoutDirection TEdit::TextDirection() const {
+  if (state_.Text().isEmpty()) return QGuiApplication::inputMethod()->inputDirection();
+  const QString start = state_.Text().Mid(0, std::min(state_.Length(), kDirectionPrefix));
+  return start.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 void TEdit::keyPressEvent(QKeyEvent* event) {
   ProcessKey(event);
-  if (event->isAccepted()) ResetBlink();
+  if (!event->isAccepted()) return;
+  // As Qt's line edit does, the box turns to the direction of what was typed into it.
+  if (layoutDirection() != TextDirection()) setLayoutDirection(TextDirection());
+  ResetBlink();
 }
 
 void TEdit::ProcessKey(QKeyEvent* event) {

@@ -132,7 +132,9 @@ class TEdit : public QWidget {
   qsizetype XToPosition(int x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
   bool InSelection(int x);
   QRect RectForPosition(qsizetype position) const;
-  Qt::LayoutDirection TextDirection() const { return layoutDirection(); }
+  // The direction of the text's first letter, as Qt's line edit takes it, read from the start of
+  // the text; an empty box follows the input method's.
+  Qt::LayoutDirection TextDirection() const;
 
   TEditState state_;
   mutable TEditLayout layout_;

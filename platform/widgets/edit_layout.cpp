@@ -102,7 +102,8 @@ void TEditLayout::Update(const TEditState& state, const Preedit& preedit, const 
   const bool wholeText = start == 0 && end == length;
   int scroll = near ? anchorX + anchorOffset_ : 0;
   if (wholeText && widthUsed <= width) {
-    scroll = 0;
+    // A text that fits stands at the start of the box: its right end for right-to-left text.
+    scroll = frame.direction == Qt::RightToLeft ? widthUsed - width + 1 : 0;
   } else if (near ? cix - scroll >= width : cursor > anchor_) {
     scroll = cix - width + 1;
   } else if (near ? cix - scroll < 0 && (scroll < widthUsed || end < length) : true) {
