@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # scramble64-cli against coreutils base64, and against cat (the cost of just reading the input), on
 # one 256 MiB text, side by side in one hyperfine run, and the tool's peak memory. Run from a release build (see README.md in this folder):
 #   bench/cli.sh build-rel

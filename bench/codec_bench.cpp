@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
 // Throughput of the codec and of each of its stages, in bytes of input per second: UTF-16 bytes
 // for the text, code page bytes for the stages that take bytes, UTF-16 Base64 for decoding. Rates
 // are of wall-clock time: long texts have their result's pages made ready on another thread,

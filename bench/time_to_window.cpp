@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
 // Starts a program under X and reports, as "<ms> <KiB>", the time from exec to its first window
 // being mapped and the program's peak resident memory 300 ms later; then ends the program.
 // Listening for the map event on one connection avoids polling the X server from outside.

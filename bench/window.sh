@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of the window, side by side with a bare Qt window holding the same
 # controls, under one virtual X display; then the click-to-repaint benchmark. Run from a release
 # build: cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRAMBLE64_BUILD_BENCH=ON

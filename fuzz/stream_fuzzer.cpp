@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
 // The streaming encoder and decoder against the whole-text codec, with the input cut into pieces
 // of a size the input chooses and encoded lines of a width it chooses, and the UTF-8 pass-through
 // against the real round trip. A strict stream either stops at a finding inside the input or gives

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # Sourced by the other scripts: installs the Debian packages that are missing, and nothing else.
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools locales)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # The command-line tool as scripts use it: known answers, round trips, a large file in bounded
 # memory, and every error with its message and exit status.
 set -uo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
 // The fast conversions (own UTF-8 transcoder, tables built from iconv) against the plain iconv
 // path with the same replacement rules: byte for byte, over every byte, every byte pair and every
 // UTF-16 unit.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # Installs the Debian package built in the given folder into this machine as a user would, starts
 # the installed program in a virtual display until its window shows, and removes the package again.
 # A scramble64 package the user installed is never replaced: then the test is skipped, except in CI.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
 # Drives the real program in an X display as a person would: types a text, presses Encode, copies
 # the result, pastes it back, presses Decode, and checks the text came back whole.
 # First, under a window manager that frames it, the window must sit in the middle of the screen,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
 #include "codec/text_codec.h"
 
 #include <gtest/gtest.h>
