@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -27,19 +28,10 @@ platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   return *page;
 }
 
-void RequireStreamable(const platform::CodePage& page, const char* role) {
-  if (page.CarriesStateBetweenCharacters()) {
-    throw cli::IoError(std::string(role) + " " + page.IconvName() +
-                       " carries state from one character to the next and cannot be streamed");
-  }
-}
-
 template <typename Stream>
 void Transform(const cli::CommandLine& commandLine) {
   const platform::CodePage& textPage = platform::GetACP();
   const platform::CodePage codePage = ResolveCodePage(commandLine.codePage);
-  RequireStreamable(textPage, "the locale's character set");
-  RequireStreamable(codePage, "code page");
   std::vector<cli::InputFile> inputs = cli::OpenInputs(commandLine.files);
   cli::BufferedOutput output(kWriteSize);
   Stream stream(
@@ -62,8 +54,13 @@ void Transform(const cli::CommandLine& commandLine) {
 }
 
 void ListCodePages() {
+  int nameWidth = 0;
   for (const auto& page : platform::CodePage::Known()) {
-    std::printf("%5u  %s\n", page.Number(), page.IconvName().c_str());
+    nameWidth = std::max(nameWidth, static_cast<int>(page.Name().size()));
+  }
+  for (const auto& page : platform::CodePage::Known()) {
+    std::printf("%5u  %-*s  %.*s\n", page.Number(), nameWidth, page.Name().c_str(),
+                static_cast<int>(page.Purpose().size()), page.Purpose().data());
   }
 }
 

@@ -28,19 +28,37 @@ std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
 
 // The text of `input`, after what was cut off at the end of the previous piece; what is cut off
 // at the end of this one is kept for the next, unless this is the last piece. With `replaced`,
-// says which bytes read stood for no character, by offsets from the first of them.
-std::u16string ReadText(const platform::CodePage& page, std::vector<std::uint8_t>& cutOff,
-                        std::span<const std::uint8_t> input, bool final,
-                        Replacements* replaced = nullptr, bool locate = false) {
+// says which bytes read stood for no character, by offsets from the first of them: a code page
+// converted with state carried from piece to piece counts them itself, and the first is taken
+// to be at the start of the piece.
+std::u16string ReadText(platform::PieceDecoder& reader, const platform::CodePage& page,
+                        std::vector<std::uint8_t>& cutOff, std::span<const std::uint8_t> input,
+                        bool final, Replacements* replaced = nullptr, bool locate = false) {
   std::vector<std::uint8_t> joined;
   input = JoinCutOff(cutOff, input, joined);
   std::size_t consumed = input.size();
-  std::u16string text = final ? platform::MultiByteToWideChar(page, input)
-                              : platform::MultiByteToWideCharPartial(page, input, consumed);
-  if (replaced != nullptr)
-    *replaced = UndefinedSequences(page, input.first(consumed), text, locate);
+  const std::uint64_t replacedBefore = reader.CarriedReplacements();
+  std::u16string text;
+  if (final) {
+    reader.Finish(input, text);
+  } else {
+    consumed = reader.DecodeUpToCutOff(input, text);
+  }
+  if (replaced != nullptr) {
+    *replaced = platform::ConvertsUnitByUnit(page)
+                    ? UndefinedSequences(page, input.first(consumed), text, locate)
+                    : Replacements{reader.CarriedReplacements() - replacedBefore, 0};
+  }
   cutOff.assign(input.begin() + static_cast<std::ptrdiff_t>(consumed), input.end());
   return text;
+}
+
+// What the code page lacks of `text`, which became `bytes`; the same way.
+Replacements MissingFrom(const platform::PieceEncoder& writer, const platform::CodePage& page,
+                         std::uint64_t replacedBefore, std::u16string_view text,
+                         std::span<const std::uint8_t> bytes, bool locate) {
+  if (platform::ConvertsUnitByUnit(page)) return MissingCharacters(page, text, bytes, locate);
+  return {static_cast<std::size_t>(writer.CarriedReplacements() - replacedBefore), 0};
 }
 
 // The offset of the earlier of two replacements found in one piece of text, and its kind.
@@ -91,6 +109,23 @@ std::span<std::uint8_t> AtLeast(std::vector<std::uint8_t>& buffer, std::size_t s
   return std::span(buffer).first(size);
 }
 
+// The bytes of `text`, the next piece, in `buffer`; when it is the last, in `last` with those the
+// writer still held after them.
+std::span<std::uint8_t> Written(platform::PieceEncoder& writer, std::u16string_view text,
+                                bool final, std::vector<std::uint8_t>& buffer,
+                                std::vector<std::uint8_t>& last) {
+  const std::span<std::uint8_t> bytes = writer.Add(text, buffer);
+  if (!final) return bytes;
+  last.assign(bytes.begin(), bytes.end());
+  const std::span<const std::uint8_t> rest = writer.Finish(buffer);
+  last.insert(last.end(), rest.begin(), rest.end());
+  return last;
+}
+
+void SinkUnlessEmpty(const ByteSink& sink, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty()) sink(bytes);
+}
+
 bool IsUtf8Throughout(const platform::CodePage& textPage, const platform::TEncoding& encoding) {
   return textPage.IsUtf8() && encoding.GetCodePage().IsUtf8();
 }
@@ -102,6 +137,9 @@ TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEnc
     : textPage_(std::move(textPage)),
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
+      textReader_(textPage_),
+      encoder_(encoding_.GetCodePage()),
+      textWriter_(textPage_),
       wrap_(options.wrap),
       strict_(options.strict),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
@@ -135,19 +173,23 @@ void TextStreamEncoder::Finish() {
   AddText({}, true);
   lines_.Finish([this](std::span<const std::uint8_t> rest) { Emit(rest); });
   if (!endsWithLineBreak_) {
-    const std::uint8_t lineBreak[] = {'\r', '\n'};
-    sink_(lineBreak);
+    SinkUnlessEmpty(sink_, textWriter_.Add(u"\r\n", written_));
     endsWithLineBreak_ = true;
   }
+  SinkUnlessEmpty(sink_, textWriter_.Finish(written_));
 }
 
 void TextStreamEncoder::AddText(std::span<const std::uint8_t> input, bool final) {
   // `input` and the bytes cut off before it are the last ones of the input so far.
   const std::uint64_t start = inputEnd_ - cutOffInput_.size() - input.size();
   Replacements invalid;
-  const std::u16string text = ReadText(textPage_, cutOffInput_, input, final, &invalid, strict_);
-  std::vector<std::uint8_t> bytes = encoding_.GetBytes(text);
-  const Replacements missing = MissingCharacters(encoding_.GetCodePage(), text, bytes, strict_);
+  const std::u16string text =
+      ReadText(textReader_, textPage_, cutOffInput_, input, final, &invalid, strict_);
+  const std::uint64_t replacedBefore = encoder_.CarriedReplacements();
+  std::vector<std::uint8_t> last;
+  const std::span<std::uint8_t> bytes = Written(encoder_, text, final, bytes_, last);
+  const Replacements missing =
+      MissingFrom(encoder_, encoding_.GetCodePage(), replacedBefore, text, bytes, strict_);
   if (strict_ && (invalid.count != 0 || missing.count != 0)) {
     const FirstReplacement first =
         Earlier(Finding::kInvalidInput, invalid.count != 0 ? start + invalid.first : kNowhere,
@@ -189,7 +231,7 @@ void TextStreamEncoder::Emit(std::span<const std::uint8_t> scrambled) {
     encoded = std::move(wrapped);
   }
   endsWithLineBreak_ = wrap_.IsStandard() ? encoded.back() == u'\n' : wrap_.AtLineStart();
-  sink_(platform::WideCharToMultiByte(textPage_, encoded));
+  SinkUnlessEmpty(sink_, textWriter_.Add(encoded, written_));
 }
 
 TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEncoding encoding,
@@ -197,6 +239,9 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
     : textPage_(std::move(textPage)),
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
+      textReader_(textPage_),
+      decoder_(encoding_.GetCodePage()),
+      textWriter_(textPage_),
       strict_(options.strict),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
@@ -240,13 +285,13 @@ void TextStreamDecoder::DecodeInput(std::span<const std::uint8_t> input) {
     return;
   }
   std::vector<std::uint8_t> bytes;
-  base64_.Decode(ReadText(textPage_, cutOffInput_, input, false), bytes);
+  base64_.Decode(ReadText(textReader_, textPage_, cutOffInput_, input, false), bytes);
   DecodeBytes(bytes, false);
 }
 
 void TextStreamDecoder::Finish() {
   std::vector<std::uint8_t> bytes;
-  base64_.Decode(ReadText(textPage_, cutOffInput_, {}, true), bytes);
+  base64_.Decode(ReadText(textReader_, textPage_, cutOffInput_, {}, true), bytes);
   if (strict_) {
     if (const auto fault = check_.Finish()) throw *fault;
   }
@@ -274,9 +319,13 @@ void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
   const std::uint64_t start = decodedEnd_ - cutOffDecoded_.size() - rest.size();
   const platform::CodePage& codePage = encoding_.GetCodePage();
   Replacements undefined;
-  const std::u16string text = ReadText(codePage, cutOffDecoded_, rest, final, &undefined, strict_);
-  const std::vector<std::uint8_t> output = platform::WideCharToMultiByte(textPage_, text);
-  const Replacements missing = MissingCharacters(textPage_, text, output, strict_);
+  const std::u16string text =
+      ReadText(decoder_, codePage, cutOffDecoded_, rest, final, &undefined, strict_);
+  const std::uint64_t replacedBefore = textWriter_.CarriedReplacements();
+  std::vector<std::uint8_t> last;
+  const std::span<const std::uint8_t> output = Written(textWriter_, text, final, written_, last);
+  const Replacements missing =
+      MissingFrom(textWriter_, textPage_, replacedBefore, text, output, strict_);
   if (strict_ && (undefined.count != 0 || missing.count != 0)) {
     const FirstReplacement first = Earlier(
         Finding::kUndefinedInCodePage, undefined.count != 0 ? start + undefined.first : kNowhere,

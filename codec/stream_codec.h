@@ -12,6 +12,7 @@
 #include "losses.h"
 #include "platform/text/base64.h"
 #include "platform/text/code_page.h"
+#include "platform/text/code_page_conversion.h"
 #include "platform/text/encoding.h"
 #include "strict_base64.h"
 #include "whole_lines.h"
@@ -32,8 +33,8 @@ struct StreamOptions {
 // EncodeText and DecodeText for texts that arrive in pieces of any size, in constant memory: the
 // output is byte for byte what the whole text at once gives. Input and output are bytes in
 // `textPage`, the character set of the text around the program (the locale's); `encoding` is the
-// code page of the encoded bytes, as for EncodeText. Neither page may carry state between
-// characters (CodePage::CarriesStateBetweenCharacters).
+// code page of the encoded bytes, as for EncodeText. Either may be any code page: each
+// conversion carries what it needs from piece to piece.
 class TextStreamEncoder {
  public:
   TextStreamEncoder(platform::CodePage textPage, platform::TEncoding encoding, ByteSink sink,
@@ -56,10 +57,15 @@ class TextStreamEncoder {
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
   ByteSink sink_;
+  platform::PieceDecoder textReader_;
+  platform::PieceEncoder encoder_;
+  platform::PieceEncoder textWriter_;
   std::vector<std::uint8_t> cutOffInput_;
   WholeLines lines_;
   std::vector<std::uint8_t> scrambled_;
+  std::vector<std::uint8_t> bytes_;
   std::vector<std::uint8_t> output_;
+  std::vector<std::uint8_t> written_;
   LineWrap wrap_;
   std::vector<std::uint8_t> wrapped_;
   bool endsWithLineBreak_ = true;
@@ -86,10 +92,14 @@ class TextStreamDecoder {
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
   ByteSink sink_;
+  platform::PieceDecoder textReader_;
+  platform::PieceDecoder decoder_;
+  platform::PieceEncoder textWriter_;
   std::vector<std::uint8_t> cutOffInput_;
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> cutOffDecoded_;
   std::vector<std::uint8_t> decoded_;
+  std::vector<std::uint8_t> written_;
   bool strict_;
   StrictBase64Check check_;
   std::uint64_t inputEnd_ = 0;    // input bytes given so far

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "code_page.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <clocale>
 
@@ -13,51 +12,56 @@
 #include <utility>
 #include <vector>
 
+#include "iconv_handle.h"
+
 namespace platform {
 namespace {
 
 struct KnownCodePage {
   unsigned number;
+  std::string_view name;
   const char* iconvName;
+  std::string_view purpose;
   std::array<std::string_view, 2> aliases;  // unused places stay empty
 };
 
 // Only where glibc's table is the same mapping as the Windows code page does a name get a number:
 // plain Shift_JIS, Big5 and TIS-620 differ from 932, 950 and 874 and so stay unnumbered.
-const std::array kKnownCodePages{
-    KnownCodePage{874, "CP874", {"WINDOWS-874", "IBM874"}},
-    KnownCodePage{932, "CP932", {"WINDOWS-31J", "MS932"}},
-    KnownCodePage{936, "CP936", {"GBK", "WINDOWS-936"}},
-    KnownCodePage{949, "CP949", {"UHC"}},
-    KnownCodePage{950, "CP950", {}},
-    KnownCodePage{1250, "CP1250", {"WINDOWS-1250"}},
-    KnownCodePage{1251, "CP1251", {"WINDOWS-1251"}},
-    KnownCodePage{1252, "CP1252", {"WINDOWS-1252"}},
-    KnownCodePage{1253, "CP1253", {"WINDOWS-1253"}},
-    KnownCodePage{1254, "CP1254", {"WINDOWS-1254"}},
-    KnownCodePage{1255, "CP1255", {"WINDOWS-1255"}},
-    KnownCodePage{1256, "CP1256", {"WINDOWS-1256"}},
-    KnownCodePage{1257, "CP1257", {"WINDOWS-1257"}},
-    KnownCodePage{1258, "CP1258", {"WINDOWS-1258"}},
-    KnownCodePage{20866, "KOI8-R", {}},
-    KnownCodePage{20932, "EUC-JP", {}},
-    KnownCodePage{20936, "GB2312", {"EUC-CN"}},
-    KnownCodePage{21866, "KOI8-U", {}},
-    KnownCodePage{28591, "ISO-8859-1", {"LATIN1"}},
-    KnownCodePage{28592, "ISO-8859-2", {"LATIN2"}},
-    KnownCodePage{28593, "ISO-8859-3", {}},
-    KnownCodePage{28594, "ISO-8859-4", {}},
-    KnownCodePage{28595, "ISO-8859-5", {}},
-    KnownCodePage{28596, "ISO-8859-6", {}},
-    KnownCodePage{28597, "ISO-8859-7", {}},
-    KnownCodePage{28598, "ISO-8859-8", {}},
-    KnownCodePage{28599, "ISO-8859-9", {"LATIN5"}},
-    KnownCodePage{28603, "ISO-8859-13", {}},
-    KnownCodePage{28605, "ISO-8859-15", {"LATIN-9"}},
-    KnownCodePage{50220, "ISO-2022-JP", {}},
-    KnownCodePage{51949, "EUC-KR", {}},
-    KnownCodePage{54936, "GB18030", {}},
-    KnownCodePage{CodePage::kUtf8, "UTF-8", {"UTF8"}},
+constexpr std::array kKnownCodePages{
+    KnownCodePage{874, "windows-874", "CP874", "Thai", {"CP874", "IBM874"}},
+    KnownCodePage{932, "CP932", "CP932", "Japanese (Shift JIS)", {"WINDOWS-31J", "MS932"}},
+    KnownCodePage{936, "GBK", "CP936", "Simplified Chinese", {"CP936", "WINDOWS-936"}},
+    KnownCodePage{949, "UHC", "CP949", "Korean", {"CP949"}},
+    KnownCodePage{950, "CP950", "CP950", "Traditional Chinese (Big5)", {}},
+    KnownCodePage{1250, "windows-1250", "CP1250", "Central European", {"CP1250"}},
+    KnownCodePage{1251, "windows-1251", "CP1251", "Cyrillic", {"CP1251"}},
+    KnownCodePage{1252, "windows-1252", "CP1252", "Western European", {"CP1252"}},
+    KnownCodePage{1253, "windows-1253", "CP1253", "Greek", {"CP1253"}},
+    KnownCodePage{1254, "windows-1254", "CP1254", "Turkish", {"CP1254"}},
+    KnownCodePage{1255, "windows-1255", "CP1255", "Hebrew", {"CP1255"}},
+    KnownCodePage{1256, "windows-1256", "CP1256", "Arabic", {"CP1256"}},
+    KnownCodePage{1257, "windows-1257", "CP1257", "Baltic", {"CP1257"}},
+    KnownCodePage{1258, "windows-1258", "CP1258", "Vietnamese", {"CP1258"}},
+    KnownCodePage{20866, "KOI8-R", "KOI8-R", "Russian", {}},
+    KnownCodePage{20932, "EUC-JP", "EUC-JP", "Japanese (EUC)", {}},
+    KnownCodePage{20936, "GB2312", "GB2312", "Simplified Chinese (GB2312)", {"EUC-CN"}},
+    KnownCodePage{21866, "KOI8-U", "KOI8-U", "Ukrainian", {}},
+    KnownCodePage{28591, "ISO-8859-1", "ISO-8859-1", "Western European (ISO)", {"LATIN1"}},
+    KnownCodePage{28592, "ISO-8859-2", "ISO-8859-2", "Central European (ISO)", {"LATIN2"}},
+    KnownCodePage{28593, "ISO-8859-3", "ISO-8859-3", "South European (ISO)", {}},
+    KnownCodePage{28594, "ISO-8859-4", "ISO-8859-4", "Baltic (ISO)", {}},
+    KnownCodePage{28595, "ISO-8859-5", "ISO-8859-5", "Cyrillic (ISO)", {}},
+    KnownCodePage{28596, "ISO-8859-6", "ISO-8859-6", "Arabic (ISO)", {}},
+    KnownCodePage{28597, "ISO-8859-7", "ISO-8859-7", "Greek (ISO)", {}},
+    KnownCodePage{28598, "ISO-8859-8", "ISO-8859-8", "Hebrew (ISO, visual)", {}},
+    KnownCodePage{28599, "ISO-8859-9", "ISO-8859-9", "Turkish (ISO)", {"LATIN5"}},
+    KnownCodePage{28603, "ISO-8859-13", "ISO-8859-13", "Estonian (ISO)", {}},
+    KnownCodePage{
+        28605, "ISO-8859-15", "ISO-8859-15", "Western European with euro (ISO)", {"LATIN-9"}},
+    KnownCodePage{50220, "ISO-2022-JP", "ISO-2022-JP", "Japanese (JIS)", {}},
+    KnownCodePage{51949, "EUC-KR", "EUC-KR", "Korean (EUC)", {}},
+    KnownCodePage{CodePage::kGb18030, "GB18030", "GB18030", "Simplified Chinese (GB18030)", {}},
+    KnownCodePage{CodePage::kUtf8, "UTF-8", "UTF-8", "Unicode (UTF-8)", {"UTF8"}},
 };
 
 // Character set names compare without case and without the punctuation that spellings vary in.
@@ -71,24 +75,53 @@ std::string Normalized(std::string_view name) {
   return result;
 }
 
-bool IconvCanConvert(const std::string& name) {
-  const iconv_t to = iconv_open(name.c_str(), "UTF-8");
-  if (to == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(to);
-  const iconv_t from = iconv_open("UTF-8", name.c_str());
-  if (from == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(from);
-  return true;
+// The encoded form of `text` written afresh, with the return to the initial state, or nothing
+// where the code page lacks a character of it.
+std::optional<std::string> EncodedAfresh(const std::string& name, std::u32string_view text) {
+  const IconvHandle encoder(name, kIconvCharacters);
+  if (!encoder.IsOpen()) return std::nullopt;
+  std::string bytes(64, '\0');
+  char* in = reinterpret_cast<char*>(const_cast<char32_t*>(text.data()));
+  std::size_t inLeft = text.size() * sizeof(char32_t);
+  char* out = bytes.data();
+  std::size_t outLeft = bytes.size();
+  if (iconv(encoder, &in, &inLeft, &out, &outLeft) == kIconvFailed ||
+      iconv(encoder, nullptr, nullptr, &out, &outLeft) == kIconvFailed) {
+    return std::nullopt;
+  }
+  bytes.resize(bytes.size() - outLeft);
+  return bytes;
 }
 
-const std::vector<CodePage>& KnownList() {
-  static const std::vector<CodePage> list = [] {
-    std::vector<CodePage> pages;
-    pages.reserve(kKnownCodePages.size());
-    for (const auto& known : kKnownCodePages) pages.emplace_back(known.number, known.iconvName);
-    return pages;
-  }();
-  return list;
+std::u32string DecodedAfresh(const std::string& name, std::string bytes) {
+  const IconvHandle decoder(kIconvCharacters, name);
+  if (!decoder.IsOpen()) return {};
+  std::u32string text(16, U'\0');
+  char* in = bytes.data();
+  std::size_t inLeft = bytes.size();
+  char* out = reinterpret_cast<char*>(text.data());
+  std::size_t outLeft = text.size() * sizeof(char32_t);
+  if (iconv(decoder, &in, &inLeft, &out, &outLeft) == kIconvFailed ||
+      iconv(decoder, nullptr, nullptr, &out, &outLeft) == kIconvFailed) {
+    return {};
+  }
+  text.resize(text.size() - outLeft / sizeof(char32_t));
+  return text;
+}
+
+// A character set the text layer converts: iconv converts it both ways, and one more letter or
+// digit takes exactly one more byte, which rules out UTF-16, UTF-32, UCS-2 and UCS-4 in all their
+// forms, with a byte order mark or without. An announcement that a stateful code page writes once
+// at the start, as ISO-2022-KR does, is fine: the bytes still read back as the text.
+bool IsByteOriented(const std::string& name) {
+  for (const std::u32string_view one : {U"A", U"0"}) {
+    const std::u32string two = std::u32string(one) + std::u32string(one);
+    const auto oneEncoded = EncodedAfresh(name, one);
+    const auto twoEncoded = EncodedAfresh(name, two);
+    if (!oneEncoded || !twoEncoded) continue;
+    return twoEncoded->size() == oneEncoded->size() + 1 && DecodedAfresh(name, *twoEncoded) == two;
+  }
+  return false;
 }
 
 bool IsPlainAscii(const std::string& normalizedName) {
@@ -98,25 +131,39 @@ bool IsPlainAscii(const std::string& normalizedName) {
 
 }  // namespace
 
-CodePage::CodePage(unsigned number, std::string iconvName)
-    : number_(number), iconvName_(std::move(iconvName)) {}
+CodePage::CodePage(unsigned number, std::string name, std::string iconvName,
+                   std::string_view purpose, std::span<const std::string_view> aliases)
+    : number_(number),
+      name_(std::move(name)),
+      iconvName_(std::move(iconvName)),
+      purpose_(purpose),
+      aliases_(aliases) {}
 
-bool CodePage::CarriesStateBetweenCharacters() const {
-  const std::string name = Normalized(iconvName_);
-  return name.starts_with("ISO2022") || name.starts_with("TCVN") || name == "UTF7" ||
-         name == "HZ" || name == "CP1255" || name == "CP1258";
+std::span<const CodePage> CodePage::Known() {
+  static const std::vector<CodePage> list = [] {
+    std::vector<CodePage> pages;
+    pages.reserve(kKnownCodePages.size());
+    for (const auto& known : kKnownCodePages) {
+      std::size_t aliases = 0;
+      while (aliases < known.aliases.size() && !known.aliases[aliases].empty()) ++aliases;
+      pages.push_back(CodePage(known.number, std::string(known.name), known.iconvName,
+                               known.purpose, std::span(known.aliases).first(aliases)));
+    }
+    return pages;
+  }();
+  return list;
 }
 
-std::span<const CodePage> CodePage::Known() { return KnownList(); }
-
 std::optional<CodePage> CodePage::FromNumber(unsigned number) {
-  for (const auto& page : KnownList()) {
+  for (const auto& page : Known()) {
     if (page.Number() == number) return page;
   }
   return std::nullopt;
 }
 
 std::optional<CodePage> CodePage::FromName(std::string_view name) {
+  // iconv reads what follows a slash as a request to change its conversion ("//IGNORE").
+  if (name.find('/') != std::string_view::npos) return std::nullopt;
   unsigned number = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (!name.empty() && error == std::errc{} && end == name.data() + name.size()) {
@@ -124,17 +171,16 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
   }
   const std::string wanted = Normalized(name);
   if (wanted.empty()) return std::nullopt;
-  for (const auto& known : kKnownCodePages) {
-    const bool matches =
-        Normalized(known.iconvName) == wanted ||
-        std::any_of(known.aliases.begin(), known.aliases.end(), [&](std::string_view alias) {
-          return !alias.empty() && Normalized(alias) == wanted;
-        });
-    if (matches) return FromNumber(known.number);
+  for (const auto& page : Known()) {
+    const auto matches = [&](std::string_view known) { return Normalized(known) == wanted; };
+    if (matches(page.Name()) || matches(page.IconvName()) ||
+        std::any_of(page.Aliases().begin(), page.Aliases().end(), matches)) {
+      return page;
+    }
   }
   std::string iconvName(name);
-  if (!IconvCanConvert(iconvName)) return std::nullopt;
-  return CodePage(0, std::move(iconvName));
+  if (!IsByteOriented(iconvName)) return std::nullopt;
+  return CodePage(0, iconvName, iconvName, {}, {});
 }
 
 CodePage CodePageOfLocale(const char* localeName) {

@@ -9,39 +9,54 @@
 
 namespace platform {
 
-// A character set the text layer can convert to and from, named by its Windows code page number
-// where it has one (0 where it has none) and by the name glibc's iconv knows it under.
+// A byte-oriented character set the text layer converts to and from exactly. The code pages known
+// by a Windows code page number come with a name, aliases and what they are for; any other is one
+// that glibc's iconv converts, named as iconv knows it, with the number 0.
 class CodePage {
  public:
   static constexpr unsigned kUtf8 = 65001;
-
-  CodePage(unsigned number, std::string iconvName);
+  static constexpr unsigned kGb18030 = 54936;
 
   unsigned Number() const { return number_; }
+  // The name it is listed under ("GBK"), or for one without a number the name it was asked for by.
+  const std::string& Name() const { return name_; }
   const std::string& IconvName() const { return iconvName_; }
+  // What it is for ("Simplified Chinese"); empty for one without a number.
+  std::string_view Purpose() const { return purpose_; }
+  // Other names it is found by ("CP936", "WINDOWS-936").
+  std::span<const std::string_view> Aliases() const { return aliases_; }
   bool IsUtf8() const { return number_ == kUtf8; }
-  // True for the code pages whose conversions carry something from one character to the next: a
-  // shift state (ISO-2022, HZ, UTF-7) or a letter waiting for its combining marks (1255, 1258,
-  // TCVN). A text in them cannot be converted piece by piece.
-  bool CarriesStateBetweenCharacters() const;
+  // GB18030 gives every character bytes of its own, one to four of them, with no shift state and
+  // nothing combined with what comes before or after.
+  bool IsGb18030() const { return number_ == kGb18030; }
 
   // The code pages known by number, in ascending order.
   static std::span<const CodePage> Known();
   static std::optional<CodePage> FromNumber(unsigned number);
-  // Accepts a decimal number, a known iconv name or alias ("cp936", "GBK", "utf8"), or any other
-  // character set name that iconv can open.
+  // Accepts a decimal number, a known name or alias ("cp936", "GBK", "utf8"), or the name of a
+  // character set that iconv converts one byte at a time ("BIG5-HKSCS", "IBM930"). Refuses a name
+  // with iconv's suffixes ("CP1252//IGNORE"), and character sets whose units are wider than a
+  // byte or that begin with a byte order mark ("UTF-16", "UCS-2", "UNICODE").
   static std::optional<CodePage> FromName(std::string_view name);
 
-  friend bool operator==(const CodePage&, const CodePage&) = default;
+  friend bool operator==(const CodePage& a, const CodePage& b) {
+    return a.number_ == b.number_ && a.iconvName_ == b.iconvName_;
+  }
 
  private:
+  CodePage(unsigned number, std::string name, std::string iconvName, std::string_view purpose,
+           std::span<const std::string_view> aliases);
+
   unsigned number_;
+  std::string name_;
   std::string iconvName_;
+  std::string_view purpose_;
+  std::span<const std::string_view> aliases_;
 };
 
 // The code page of a locale's LC_CTYPE, read without touching the process's own locale. "" means
 // the locale the environment names. A plain ASCII locale, a locale that is not installed, or a
-// character set iconv cannot open stands in as UTF-8, the Linux desktop's own.
+// character set FromName refuses stands in as UTF-8, the Linux desktop's own.
 CodePage CodePageOfLocale(const char* localeName);
 
 // The active code page: the environment's, read on first use and kept for the life of the process.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,27 +13,82 @@
 
 namespace platform {
 
+class CodePageTables;
+class IconvDecoder;
+class IconvEncoder;
+
 // The text's bytes in the code page; never fails on any text. A character the code page cannot
 // represent becomes "?", and so does a lone surrogate (in UTF-8 it becomes U+FFFD instead, the
 // form UTF-8 has for a unit that is no character).
 std::vector<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text);
-// The same into `buffer`, which grows as needed and never shrinks, so that converting block after
-// block allocates once; returns the bytes, at the buffer's start.
-std::span<std::uint8_t> WideCharToMultiByte(const CodePage& page, std::u16string_view text,
-                                            std::vector<std::uint8_t>& buffer);
 
 // The text the bytes stand for in the code page. Each byte that starts no valid sequence becomes
 // U+FFFD and reading goes on at the next byte; a sequence cut off by the end becomes one U+FFFD.
 std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes);
 
-// The same for bytes that arrive in pieces: converts all but a sequence cut off by the end of
-// `bytes`, which belongs at the start of the next piece, and says in `consumed` how many bytes it
-// read. Pieces fed this way, the last by MultiByteToWideChar, give the text of the whole, for any
-// code page that does not carry state between characters.
-std::u16string MultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
-                                          std::size_t& consumed);
-// The same appended to `text`, without a string in between.
-void AppendMultiByteToWideCharPartial(const CodePage& page, std::span<const std::uint8_t> bytes,
-                                      std::u16string& text, std::size_t& consumed);
+// True where every character converts on its own, so that a text cut anywhere between characters
+// gives, piece by piece, the whole text's result: UTF-8, the code pages that tables serve (one or
+// two bytes a character, no state) and GB18030. Such a code page takes at most four bytes a
+// UTF-16 unit and gives at most one unit a byte. Every other code page is converted with one
+// iconv state carried from piece to piece.
+bool ConvertsUnitByUnit(const CodePage& page);
+
+// WideCharToMultiByte for a text that arrives in pieces: the bytes of the pieces in order, then
+// those of Finish, are the bytes of the whole text at once, however it was cut.
+class PieceEncoder {
+ public:
+  explicit PieceEncoder(const CodePage& page);
+  PieceEncoder(PieceEncoder&&) noexcept;
+  PieceEncoder& operator=(PieceEncoder&&) noexcept;
+  ~PieceEncoder();
+
+  // The bytes of the next piece into `buffer`, which grows as needed and never shrinks, so that
+  // converting piece after piece allocates once; returns them, at the buffer's start. A high
+  // surrogate at the end waits for the piece that may bring its low surrogate.
+  std::span<std::uint8_t> Add(std::u16string_view text, std::vector<std::uint8_t>& buffer);
+  // The bytes still waiting: a lone high surrogate's, a character's held back for what might
+  // have combined with it, and the return to the initial state.
+  std::span<std::uint8_t> Finish(std::vector<std::uint8_t>& buffer);
+  // How many characters iconv's conversion has replaced so far; 0 for UTF-8 and the code pages
+  // that tables serve, where the conversion of each piece on its own tells.
+  std::uint64_t CarriedReplacements() const;
+
+ private:
+  std::size_t Convert(std::u16string_view text, std::vector<std::uint8_t>& buffer, std::size_t at);
+
+  bool isUtf8_;
+  const CodePageTables* tables_;
+  std::unique_ptr<IconvEncoder> iconv_;
+  char16_t waitingHighSurrogate_ = 0;  // 0 when none waits
+};
+
+// MultiByteToWideChar for bytes that arrive in pieces, the same way.
+class PieceDecoder {
+ public:
+  explicit PieceDecoder(const CodePage& page);
+  PieceDecoder(PieceDecoder&&) noexcept;
+  PieceDecoder& operator=(PieceDecoder&&) noexcept;
+  ~PieceDecoder();
+
+  // Appends the text of the next piece; a sequence cut off by its end waits for the next.
+  void Add(std::span<const std::uint8_t> bytes, std::u16string& text);
+  // Appends the rest: a sequence still cut off becomes one U+FFFD, and the characters the
+  // conversion held back follow.
+  void Finish(std::u16string& text);
+
+  // The same for a caller that keeps what is cut off itself: appends the text of `bytes` but
+  // for a sequence cut off by their end, which must come first in the next call, and returns
+  // how many bytes it read; and at the end appends the text of what is left, then Finish.
+  std::size_t DecodeUpToCutOff(std::span<const std::uint8_t> bytes, std::u16string& text);
+  void Finish(std::span<const std::uint8_t> rest, std::u16string& text);
+  // As PieceEncoder::CarriedReplacements, with U+FFFD.
+  std::uint64_t CarriedReplacements() const;
+
+ private:
+  bool isUtf8_;
+  const CodePageTables* tables_;
+  std::unique_ptr<IconvDecoder> iconv_;
+  std::vector<std::uint8_t> cutOff_;
+};
 
 }  // namespace platform

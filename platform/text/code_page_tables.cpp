@@ -16,7 +16,7 @@ namespace platform {
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<CodePageTables>> built;
-  if (page.Number() == 0 || page.IsUtf8() || page.CarriesStateBetweenCharacters()) return nullptr;
+  if (page.Number() == 0 || page.IsUtf8()) return nullptr;
   const std::lock_guard lock(mutex);
   auto [entry, isNew] = built.try_emplace(page.IconvName());
   if (isNew) entry->second = Build(page);
@@ -39,7 +39,9 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
       tables->hasLeadBytes_ = true;
     } else if (answer.outcome == IconvProbe::Outcome::kConverted) {
       // A byte for two units, or one that is held back for what follows, does not fit a table.
-      if (answer.produced != sizeof(char16_t) || units[0] == kNoUnit) return nullptr;
+      if (answer.produced != sizeof(char16_t) || answer.heldBack || units[0] == kNoUnit) {
+        return nullptr;
+      }
       tables->byteKind_[byte] = ByteKind::kSingle;
       tables->singleUnit_[byte] = units[0];
     }
@@ -60,7 +62,7 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
           continue;
         }
         // Anything but one unit for exactly two bytes (a longer sequence, two units) won't fit.
-        if (answer.outcome != IconvProbe::Outcome::kConverted ||
+        if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack ||
             answer.produced != sizeof(char16_t) || units[0] == kNoUnit || units[0] == kBadPair) {
           return nullptr;
         }
@@ -75,7 +77,8 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
     const auto input = static_cast<char16_t>(unit);
     const auto answer = encoder.Ask(&input, sizeof input, bytes, sizeof bytes);
     if (answer.outcome == IconvProbe::Outcome::kInvalid) continue;
-    if (answer.outcome != IconvProbe::Outcome::kConverted) return nullptr;
+    // Bytes that need a shift back after them, or wait for what might combine, do not fit either.
+    if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack) return nullptr;
     tables->highestMapped_ = static_cast<char16_t>(unit);
     if (answer.produced == 1) {
       tables->unitBytes_[unit] = bytes[0];

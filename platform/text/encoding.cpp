@@ -20,18 +20,17 @@ std::vector<std::uint8_t> TEncoding::GetBytes(std::u16string_view text) const {
   return WideCharToMultiByte(codePage_, text);
 }
 
-std::span<std::uint8_t> TEncoding::GetBytes(std::u16string_view text,
-                                            std::vector<std::uint8_t>& buffer) const {
-  return WideCharToMultiByte(codePage_, text, buffer);
-}
-
 std::u16string TEncoding::GetString(std::span<const std::uint8_t> bytes) const {
   std::u16string text = MultiByteToWideChar(codePage_, bytes);
-  if (text.empty() && !bytes.empty()) {
+  RequireCharacters(!bytes.empty(), text);
+  return text;
+}
+
+void TEncoding::RequireCharacters(bool hadBytes, std::u16string_view text) {
+  if (hadBytes && text.empty()) {
     throw EEncodingError(
         "No mapping for the Unicode character exists in the target multi-byte code page");
   }
-  return text;
 }
 
 }  // namespace platform

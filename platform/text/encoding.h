@@ -23,12 +23,11 @@ class TEncoding {
   const CodePage& GetCodePage() const { return codePage_; }
 
   std::vector<std::uint8_t> GetBytes(std::u16string_view text) const;
-  // The same into `buffer`, reused from call to call (see WideCharToMultiByte).
-  std::span<std::uint8_t> GetBytes(std::u16string_view text,
-                                   std::vector<std::uint8_t>& buffer) const;
   // Raises EEncodingError when bytes were given but not a single character came of them, which a
   // stateful code page does with nothing but shift sequences.
   std::u16string GetString(std::span<const std::uint8_t> bytes) const;
+  // The same rule for bytes converted in pieces into `text`.
+  static void RequireCharacters(bool hadBytes, std::u16string_view text);
 
  private:
   CodePage codePage_;

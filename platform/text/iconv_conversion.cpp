@@ -4,10 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "exception.h"
-#include "iconv_handle.h"
 #include "utf16.h"
 
 namespace platform {
@@ -15,56 +13,28 @@ namespace {
 
 constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
 
-// A converter between UTF-16 and a code page, which must exist.
-class Iconv : public IconvHandle {
- public:
-  Iconv(const std::string& to, const std::string& from) : IconvHandle(to, from) {
-    if (!IsOpen()) {
-      throw EEncodingError("Code page " + (to == kIconvUtf16 ? from : to) + " is not supported");
-    }
-  }
-};
+// Characters go to and from iconv this many at a time, so the buffers stay small and fixed.
+constexpr std::size_t kCharactersAtATime = 1024;
+// Bounds that every code page the program accepts keeps with room to spare: the most an encoder
+// writes for one character, shift sequences included (ISO-2022-CN-EXT takes ten bytes), and the
+// most UTF-16 units a decoder writes for one byte (TSCII's ligatures take four). A converter that
+// goes past them has gone wrong, and is stopped before it takes all the memory there is.
+constexpr std::size_t kMostBytesPerCharacter = 16;
+constexpr std::size_t kMostUnitsPerByte = 8;
+// Room for a return to the initial state and the characters held back before it.
+constexpr std::size_t kHeldRoom = 64;
 
-// An output buffer that iconv writes into directly and that grows when iconv says it is full.
-template <typename Unit>
-class OutputBuffer {
- public:
-  explicit OutputBuffer(std::size_t expectedUnits) : units_(expectedUnits + 16) {}
+void RaiseUnlessOpen(const IconvHandle& handle, const std::string& name) {
+  if (!handle.IsOpen()) throw EEncodingError("Code page " + name + " is not supported");
+}
 
-  char* Cursor() { return reinterpret_cast<char*>(units_.data() + written_); }
-  std::size_t BytesLeft() const { return (units_.size() - written_) * sizeof(Unit); }
-  void MovedTo(const char* cursor) {
-    written_ = static_cast<std::size_t>(cursor - reinterpret_cast<const char*>(units_.data())) /
-               sizeof(Unit);
-  }
-  void Grow() { units_.resize(units_.size() * 2); }
-  void Append(std::span<const Unit> units) {
-    while (units_.size() - written_ < units.size()) Grow();
-    std::memcpy(units_.data() + written_, units.data(), units.size_bytes());
-    written_ += units.size();
-  }
+[[noreturn]] void RaiseRunaway(const std::string& name) {
+  throw EEncodingError("The conversion of code page " + name + " does not come to an end");
+}
 
-  // Writes what returns a stateful encoder to its initial state.
-  void ResetShiftState(iconv_t converter) {
-    while (true) {
-      char* out = Cursor();
-      std::size_t outLeft = BytesLeft();
-      const std::size_t result = iconv(converter, nullptr, nullptr, &out, &outLeft);
-      MovedTo(out);
-      if (result != kIconvFailed || errno != E2BIG) return;
-      Grow();
-    }
-  }
-
-  template <typename Container>
-  Container Take() {
-    return Container(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(written_));
-  }
-
- private:
-  std::vector<Unit> units_;
-  std::size_t written_ = 0;
-};
+char32_t CodePointOf(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00);
+}
 
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
 // input already past them. Asked about the two bytes alone, such a pair fails having taken both.
@@ -76,87 +46,189 @@ bool IsPairRejectedWhole(IconvProbe& probe, const std::uint8_t* pair) {
 
 }  // namespace
 
-std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u16string_view text) {
-  if (text.empty()) return {};
-  const Iconv converter(page.IconvName(), kIconvUtf16);
-  OutputBuffer<std::uint8_t> output(text.size());
-  const char16_t* position = text.data();
-  const char16_t* const end = text.data() + text.size();
-  while (true) {
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(position));
-    std::size_t inLeft = static_cast<std::size_t>(end - position) * sizeof(char16_t);
-    char* out = output.Cursor();
-    std::size_t outLeft = output.BytesLeft();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    const int error = errno;
-    output.MovedTo(out);
-    position = reinterpret_cast<const char16_t*>(in);
-    if (result != kIconvFailed) break;
-    if (error == E2BIG) {
-      output.Grow();
-      continue;
-    }
-    // EILSEQ or EINVAL: the character at `position` has no bytes in this code page, or is a lone
-    // surrogate. A stateful encoder is shifted back first so the replacement reads as itself.
-    const bool isPair =
-        IsHighSurrogate(*position) && position + 1 < end && IsLowSurrogate(position[1]);
-    const bool isLoneSurrogate = !isPair && IsSurrogate(*position);
-    output.ResetShiftState(converter);
-    if (isLoneSurrogate && page.IsUtf8()) {
-      output.Append(kUtf8ReplacementCharacter);
-    } else {
-      output.Append(std::span(&kQuestionMark, 1));
-    }
-    position += isPair ? 2 : 1;
-  }
-  output.ResetShiftState(converter);
-  return output.Take<std::vector<std::uint8_t>>();
+IconvEncoder::IconvEncoder(const CodePage& page)
+    : isUtf8_(page.IsUtf8()),
+      name_(page.IconvName()),
+      converter_(name_, kIconvCharacters),
+      staged_(kCharactersAtATime) {
+  RaiseUnlessOpen(converter_, name_);
 }
 
-std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes,
-                                        std::size_t* consumed) {
-  if (consumed != nullptr) *consumed = bytes.size();
-  if (bytes.empty()) return {};
-  const Iconv converter(kIconvUtf16, page.IconvName());
-  // Opened only when an error needs it, and then kept for the rest of the conversion.
-  std::unique_ptr<IconvProbe> pairProbe;
-  const auto rejectedWhole = [&](const std::uint8_t* pair) {
-    if (!pairProbe) pairProbe = std::make_unique<IconvProbe>(kIconvUtf16, page.IconvName());
-    return IsPairRejectedWhole(*pairProbe, pair);
-  };
-  OutputBuffer<char16_t> output(bytes.size());
+std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint8_t>& buffer,
+                                 std::size_t at) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    // Characters up to a lone surrogate, which has no character for iconv to take.
+    std::size_t count = 0;
+    while (position < text.size() && count < staged_.size()) {
+      const char16_t unit = text[position];
+      if (!IsSurrogate(unit)) {
+        staged_[count++] = unit;
+        ++position;
+      } else if (IsHighSurrogate(unit) && position + 1 < text.size() &&
+                 IsLowSurrogate(text[position + 1])) {
+        staged_[count++] = CodePointOf(unit, text[position + 1]);
+        position += 2;
+      } else {
+        break;
+      }
+    }
+    at = EncodeStaged(count, buffer, at);
+    if (count < staged_.size() && position < text.size()) {
+      if (buffer.size() < at + kHeldRoom) buffer.resize(at + kHeldRoom);
+      char* out = reinterpret_cast<char*>(buffer.data() + at);
+      std::size_t outLeft = kHeldRoom;
+      WriteReplacement(true, out, outLeft);
+      at += kHeldRoom - outLeft;
+      ++position;
+    }
+  }
+  return at;
+}
+
+std::size_t IconvEncoder::EncodeStaged(std::size_t count, std::vector<std::uint8_t>& buffer,
+                                       std::size_t at) {
+  if (count == 0) return at;
+  // Room for every character at the most any code page takes, so that iconv never runs out of
+  // it: when it says it has, it has gone wrong.
+  const std::size_t room = count * kMostBytesPerCharacter + kHeldRoom;
+  if (buffer.size() < at + room) buffer.resize(at + room);
+  char* in = reinterpret_cast<char*>(staged_.data());
+  std::size_t inLeft = count * sizeof(char32_t);
+  char* out = reinterpret_cast<char*>(buffer.data() + at);
+  std::size_t outLeft = room;
+  while (inLeft > 0) {
+    if (iconv(converter_, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
+    // Each round either ends the input or takes at least one character: the one iconv stopped
+    // at has no bytes in the code page, or iconv could not go on past it with room to spare,
+    // and either way it becomes the replacement.
+    if (errno == E2BIG && outLeft < kMostBytesPerCharacter + kHeldRoom) RaiseRunaway(name_);
+    WriteReplacement(false, out, outLeft);
+    in += sizeof(char32_t);
+    inLeft -= sizeof(char32_t);
+  }
+  return at + room - outLeft;
+}
+
+void IconvEncoder::WriteReplacement(bool forLoneSurrogate, char*& out, std::size_t& outLeft) {
+  ++replacements_;
+  if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
+  if (forLoneSurrogate && isUtf8_) {
+    if (outLeft < sizeof kUtf8ReplacementCharacter) RaiseRunaway(name_);
+    std::memcpy(out, kUtf8ReplacementCharacter, sizeof kUtf8ReplacementCharacter);
+    out += sizeof kUtf8ReplacementCharacter;
+    outLeft -= sizeof kUtf8ReplacementCharacter;
+    return;
+  }
+  // The code page's own question mark, which is not the ASCII byte in EBCDIC; the ASCII byte
+  // where it has none.
+  char32_t questionMark = kQuestionMark;
+  char* in = reinterpret_cast<char*>(&questionMark);
+  std::size_t inLeft = sizeof questionMark;
+  if (iconv(converter_, &in, &inLeft, &out, &outLeft) != kIconvFailed) return;
+  if (errno == E2BIG || outLeft == 0) RaiseRunaway(name_);
+  *out++ = static_cast<char>(kQuestionMark);
+  --outLeft;
+}
+
+std::size_t IconvEncoder::Finish(std::vector<std::uint8_t>& buffer, std::size_t at) {
+  if (buffer.size() < at + kHeldRoom) buffer.resize(at + kHeldRoom);
+  char* out = reinterpret_cast<char*>(buffer.data() + at);
+  std::size_t outLeft = kHeldRoom;
+  if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
+  return at + kHeldRoom - outLeft;
+}
+
+IconvDecoder::IconvDecoder(const CodePage& page)
+    : isUtf8_(page.IsUtf8()),
+      name_(page.IconvName()),
+      converter_(kIconvCharacters, name_),
+      window_(kCharactersAtATime) {
+  RaiseUnlessOpen(converter_, name_);
+}
+
+std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16string& text,
+                                 bool final) {
   const std::uint8_t* position = bytes.data();
   const std::uint8_t* const end = bytes.data() + bytes.size();
+  const std::size_t start = text.size();
   while (position < end) {
     const std::uint8_t* const callStart = position;
     char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(position));
     auto inLeft = static_cast<std::size_t>(end - position);
-    char* out = output.Cursor();
-    std::size_t outLeft = output.BytesLeft();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    char* out = reinterpret_cast<char*>(window_.data());
+    std::size_t outLeft = window_.size() * sizeof(char32_t);
+    const std::size_t result = iconv(converter_, &in, &inLeft, &out, &outLeft);
     const int error = errno;
-    output.MovedTo(out);
     position = reinterpret_cast<const std::uint8_t*>(in);
+    const std::size_t written = window_.size() - outLeft / sizeof(char32_t);
+    Append(written, text);
+    const auto read = static_cast<std::size_t>(position - bytes.data());
+    if (text.size() - start > read * kMostUnitsPerByte + kHeldRoom) RaiseRunaway(name_);
     if (result != kIconvFailed) break;
-    if (error == E2BIG) {
-      output.Grow();
-      continue;
-    }
-    const std::uint8_t* const stoppedAt = position;
-    if (error == EINVAL && consumed != nullptr) {
-      *consumed = static_cast<std::size_t>(stoppedAt - bytes.data());
-      break;
-    }
-    output.Append(std::span(&kReplacementCharacter, 1));
+    // A full window is only a pause, as long as the call did something.
+    if (error == E2BIG && (written != 0 || position != callStart)) continue;
+    if (error == EINVAL && !final) return read;
+    // What is left is no valid sequence, or is cut off by the end, or iconv could go no further
+    // with the whole window free: each of these takes at least one byte, as U+FFFD.
+    text += kReplacementCharacter;
     if (error == EINVAL) {
       position = end;
-    } else if (stoppedAt - callStart < 2 || !rejectedWhole(stoppedAt - 2)) {
-      position = stoppedAt + 1;
+    } else if (error == E2BIG || position - callStart < 2 ||
+               !SkipsPairRejectedWhole(position - 2)) {
+      ++position;
     }
   }
-  // Some decoders (1255, 1258) hold back a character to combine it with what follows.
-  output.ResetShiftState(converter);
-  return output.Take<std::u16string>();
+  return bytes.size();
+}
+
+bool IconvDecoder::SkipsPairRejectedWhole(const std::uint8_t* pair) {
+  if (!pairProbe_) pairProbe_ = std::make_unique<IconvProbe>(kIconvUtf16, name_);
+  return IsPairRejectedWhole(*pairProbe_, pair);
+}
+
+void IconvDecoder::Append(std::size_t characters, std::u16string& text) const {
+  for (std::size_t i = 0; i < characters; ++i) {
+    const char32_t character = window_[i];
+    if (character < 0x10000 && !IsSurrogate(static_cast<char16_t>(character))) {
+      text += static_cast<char16_t>(character);
+    } else if (character >= 0x10000 && character <= 0x10FFFF) {
+      text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    } else if (isUtf8_ && character <= 0x1FFFFF) {
+      // glibc reads four-byte sequences up to U+1FFFFF as characters. Unicode has none past
+      // U+10FFFF, and each byte of such a sequence starts no valid one: four U+FFFD, as UTF-8 is
+      // read everywhere else.
+      text.append(4, kReplacementCharacter);
+    } else {
+      text += kReplacementCharacter;
+    }
+  }
+}
+
+void IconvDecoder::Finish(std::u16string& text) {
+  char* out = reinterpret_cast<char*>(window_.data());
+  std::size_t outLeft = window_.size() * sizeof(char32_t);
+  if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
+  Append(window_.size() - outLeft / sizeof(char32_t), text);
+}
+
+std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u16string_view text) {
+  if (text.empty()) return {};
+  IconvEncoder encoder(page);
+  std::vector<std::uint8_t> bytes;
+  bytes.resize(encoder.Finish(bytes, encoder.Encode(text, bytes, 0)));
+  return bytes;
+}
+
+std::u16string IconvMultiByteToWideChar(const CodePage& page, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {};
+  IconvDecoder decoder(page);
+  std::u16string text;
+  text.reserve(bytes.size());
+  decoder.Decode(bytes, text, true);
+  decoder.Finish(text);
+  return text;
 }
 
 }  // namespace platform

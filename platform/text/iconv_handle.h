@@ -15,6 +15,11 @@ namespace platform {
 // UTF-16 in the machine's own byte order, as std::u16string holds it, without a byte order mark.
 inline constexpr const char* kIconvUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// glibc's own form of characters, UCS-4 in the machine's byte order. A conversion between it and
+// a code page is a single step: from UTF-16, glibc goes through it with a buffer of its own in
+// between, and some decoders that write two characters at once (EUC-JISX0213's combining pairs)
+// then fill any output with the same characters for ever when that buffer runs out between them.
+inline constexpr const char* kIconvCharacters = "WCHAR_T";
 inline constexpr auto kIconvFailed = static_cast<std::size_t>(-1);
 // What a character a code page lacks becomes, in every code page the program converts with.
 inline constexpr std::uint8_t kQuestionMark = '?';
@@ -45,6 +50,9 @@ class IconvProbe {
     Outcome outcome;
     std::size_t consumed;
     std::size_t produced;  // bytes written
+    // Written only by the return to the initial state: the input left the converter shifted,
+    // or it held a character back to combine it with what might follow.
+    bool heldBack;
   };
 
   IconvProbe(const std::string& to, const std::string& from) : handle_(to, from) {}
@@ -57,12 +65,15 @@ class IconvProbe {
     std::size_t inLeft = size;
     std::size_t outLeft = capacity;
     Outcome outcome = Outcome::kConverted;
+    std::size_t beforeReset = 0;
     if (iconv(handle_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
       outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
     } else {
+      beforeReset = outLeft;
       iconv(handle_, nullptr, nullptr, &out, &outLeft);
     }
-    return {outcome, size - inLeft, capacity - outLeft};
+    return {outcome, size - inLeft, capacity - outLeft,
+            outcome == Outcome::kConverted && outLeft != beforeReset};
   }
 
  private:
