@@ -30,7 +30,8 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string converted = platform::MultiByteToWideChar(*codePage, payload);
   // The fast paths must read exactly as iconv does.
   if (converted != platform::IconvMultiByteToWideChar(*codePage, payload)) std::abort();
-  if (!payload.empty() && converted.empty() && !fuzzing::IsStateful(*codePage)) std::abort();
+  const bool unitByUnit = platform::ConvertsUnitByUnit(*codePage);
+  if (!payload.empty() && converted.empty() && unitByUnit) std::abort();
 
   const std::u16string text = fuzzing::AsUtf16(payload);
   const auto& base64 = platform::TNetEncoding::Base64();
@@ -48,7 +49,7 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     scramble64::DecodeText(text, platform::TEncoding(*codePage));
   } catch (const platform::EEncodingError&) {
-    if (!fuzzing::IsStateful(*codePage)) std::abort();
+    if (unitByUnit) std::abort();
   }
   return 0;
 }

@@ -53,7 +53,7 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   // Whatever came back once is representable, so it comes back unchanged the second time; not in
   // a code page with state, where an ESC in the text runs into the shift sequence after it, or a
   // letter combines with a mark that followed it.
-  if (!codePage->CarriesStateBetweenCharacters() &&
+  if (platform::ConvertsUnitByUnit(*codePage) &&
       scramble64::DecodeText(scramble64::EncodeText(decoded, encoding), encoding) != decoded) {
     std::abort();
   }

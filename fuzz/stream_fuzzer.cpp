@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
-// The streaming encoder and decoder against the whole-text codec, with the input cut into pieces
-// of a size the input chooses and encoded lines of a width it chooses, and the UTF-8 pass-through
-// against the real round trip. A strict stream either stops at a finding inside the input or gives
-// the lenient output with nothing replaced.
+// The streaming encoder and decoder against the whole-text codec, in any two accepted code pages,
+// with the input cut into pieces of a size the input chooses and encoded lines of a width it
+// chooses, and the UTF-8 pass-through against the real round trip. A strict stream either stops
+// at a finding inside the input or gives the lenient output with nothing replaced.
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "fuzz_input.h"
 #include "kernel_sets.h"
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/exception.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace {
@@ -69,12 +70,16 @@ std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
 }
 
 int CheckOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
-  const std::size_t pieceSize = data[0] % 61 + 1;
+  if (size < 4) return 0;
+  const std::size_t pieceSize = fuzzing::PieceSize(data[0]);
   const std::size_t wrap = data[1] % 101;
-  const auto [codePage, payload] = fuzzing::SplitInput(data + 2, size - 2);
-  if (codePage == nullptr || codePage->CarriesStateBetweenCharacters()) return 0;
+  // The text around the program is UTF-8 half the time, as on most desktops, and else in any
+  // code page, as in a locale of another character set.
+  const auto [textPageChoice, input] = fuzzing::SplitInput(data + 2, size - 2);
   const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
+  const platform::CodePage& textPage = data[2] < 0x80 ? utf8 : *textPageChoice;
+  const auto [codePage, payload] = fuzzing::SplitInput(input.data(), input.size());
+  if (codePage == nullptr) return 0;
 
   const std::size_t valid = platform::ValidUtf8Prefix(payload);
   fuzzing::ExpectSameAsPortableSet(
@@ -86,26 +91,32 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   }
 
   const platform::TEncoding encoding(*codePage);
-  std::u16string encoded =
-      scramble64::EncodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
+  const std::u16string text = platform::MultiByteToWideChar(textPage, payload);
+  std::u16string encoded = scramble64::EncodeText(text, encoding);
   if (!encoded.empty() && !encoded.ends_with(u"\r\n")) encoded += u"\r\n";
   bool replaced = false;
   const auto streamedEncoded = Streamed<scramble64::TextStreamEncoder>(
-      utf8, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false, &replaced);
-  if (streamedEncoded != platform::WideCharToMultiByte(utf8, encoded)) std::abort();
-  CheckStrict<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize, streamedEncoded,
-                                             replaced);
-  if (Streamed<scramble64::TextStreamEncoder>(utf8, *codePage, payload, pieceSize, wrap) !=
-      platform::WideCharToMultiByte(utf8, Rewrapped(encoded, wrap))) {
+      textPage, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false,
+      &replaced);
+  if (streamedEncoded != platform::WideCharToMultiByte(textPage, encoded)) std::abort();
+  CheckStrict<scramble64::TextStreamEncoder>(textPage, *codePage, payload, pieceSize,
+                                             streamedEncoded, replaced);
+  if (Streamed<scramble64::TextStreamEncoder>(textPage, *codePage, payload, pieceSize, wrap) !=
+      platform::WideCharToMultiByte(textPage, Rewrapped(encoded, wrap))) {
     std::abort();
   }
-  const std::u16string decoded =
-      scramble64::DecodeText(platform::MultiByteToWideChar(utf8, payload), encoding);
+  std::u16string decoded;
+  try {
+    decoded = scramble64::DecodeText(text, encoding);
+  } catch (const platform::EEncodingError&) {
+    // Bytes that gave no character at all: the stream writes nothing for them.
+  }
   const auto streamedDecoded = Streamed<scramble64::TextStreamDecoder>(
-      utf8, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false, &replaced);
-  if (streamedDecoded != platform::WideCharToMultiByte(utf8, decoded)) std::abort();
-  CheckStrict<scramble64::TextStreamDecoder>(utf8, *codePage, payload, pieceSize, streamedDecoded,
-                                             replaced);
+      textPage, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false,
+      &replaced);
+  if (streamedDecoded != platform::WideCharToMultiByte(textPage, decoded)) std::abort();
+  CheckStrict<scramble64::TextStreamDecoder>(textPage, *codePage, payload, pieceSize,
+                                             streamedDecoded, replaced);
   return 0;
 }
 

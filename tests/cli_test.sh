@@ -7,6 +7,8 @@ set -uo pipefail
 cli=$1
 # Peak memory bound in KiB; "none" where a sanitizer's own bookkeeping makes it meaningless.
 memory_limit=${2:-16384}
+# Where the locales the tests build live; the checks in those locales are left out without it.
+test_locales=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
@@ -75,7 +77,10 @@ expect_error "full disk" 1 "^scramble64-cli: write error: No space left on devic
   sh -c "'$cli' encode '$work/large' >/dev/full"
 expect_error "unknown code page" 1 "^scramble64-cli: unknown code page 'nope'" \
   "$cli" -c nope encode /dev/null
-expect_error "stateful code page" 1 "cannot be streamed" "$cli" -c 50220 encode /dev/null
+for name in 'CP1252//IGNORE' UTF-16 UTF-32 UNICODE; do
+  expect_error "refused code page $name" 1 "^scramble64-cli: unknown code page '$name'" \
+    sh -c "printf 'a中b' | '$cli' -c '$name' encode"
+done
 expect_error "no command" 2 "missing command" "$cli"
 expect_error "unknown command" 2 "unknown command 'scramble'" "$cli" scramble
 expect_error "unknown option" 2 "unrecognized option '--fast'" "$cli" --fast encode
@@ -198,7 +203,53 @@ expect_error "quoted name" 1 "^scramble64-cli: '$work/it'\\\\''s dir': Is a dire
 Copyright (C) 2026 The scramble64 developers." ] || fail "--version: $(cat "$work/version")"
 grep -q "^License MIT: " "$work/version" || fail "--version names no licence"
 "$cli" --help | grep -q -- "--version  *output version information and exit" || fail "--help: --version"
-"$cli" --list-code-pages | grep -q "^  936  CP936$" || fail "--list-code-pages"
+"$cli" --list-code-pages | grep -q "^  936  GBK  *Simplified Chinese$" || fail "--list-code-pages"
+# Every code page listed converts both ways, by number and by name.
+while read -r number name _; do
+  for given in "$number" "$name"; do
+    back=$(printf 'Az09 ?' | "$cli" -c "$given" encode | "$cli" -c "$given" decode) ||
+      fail "code page $given: exit status $?"
+    [ "$back" = 'Az09 ?' ] || fail "code page $given gave back '$back'"
+  done
+done < <("$cli" --list-code-pages)
+
+# Code pages with shift states and combining characters stream in constant memory and give back
+# what they were given, whatever the pieces the input is read in: one iconv state carries over.
+# The combining pair sits where glibc, converting from UTF-16, once wrote without end.
+{
+  head -c 16319 /dev/zero | tr '\0' a
+  printf '\343\201\213\343\202\232'
+  head -c 100 /dev/zero | tr '\0' b
+} >"$work/combining"
+yes '日本語のテキスト、カタカナとひらがな。ＡＢＣ abc 123 漢字' | head -n 40000 >"$work/japanese"
+for case in "EUC-JISX0213 combining" "SHIFT_JISX0213 combining" "IBM1390 combining" \
+  "IBM930 japanese" "IBM939 japanese" "50220 japanese" "UTF-7 japanese" "EUC-JISX0213 japanese"; do
+  read -r page file <<<"$case"
+  /usr/bin/time -f '%M' -o "$work/encode.kib" "$cli" -c "$page" encode "$work/$file" \
+    >"$work/$file.enc" || fail "$page: encode of $file"
+  /usr/bin/time -f '%M' -o "$work/decode.kib" "$cli" -c "$page" decode "$work/$file.enc" \
+    >"$work/$file.dec" || fail "$page: decode of $file"
+  cmp -s "$work/$file" "$work/$file.dec" || fail "$page: $file did not come back whole"
+  for step in encode decode; do
+    peak=$(tail -n 1 "$work/$step.kib")
+    [ "$memory_limit" = none ] || [ "$peak" -lt "$memory_limit" ] ||
+      fail "$page: $step of $file used $peak KiB, not under $memory_limit KiB"
+  done
+done
+
+# Locales whose character sets combine characters: the locale's code page does not matter when
+# -c is given, and is used, both ways, when it is not.
+if [ -n "$test_locales" ]; then
+  for locale in he_IL.CP1255 vi_VN.TCVN ta_IN.TSCII; do
+    expect_output "-c 65001 in $locale" 'Yg==\r\n' \
+      env LOCPATH="$test_locales" LC_ALL="$locale" sh -c "printf A | '$cli' -c 65001 encode"
+  done
+  hebrew=$(printf 'שָׁלוֹם עוֹלָם' | iconv -f UTF-8 -t CP1255)
+  back=$(printf '%s' "$hebrew" | LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" encode |
+    LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" decode)
+  [ "$back" = "$hebrew" ] || fail "a Hebrew text in he_IL.CP1255 did not come back"
+fi
+
 
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit $((failures > 0))

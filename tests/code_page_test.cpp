@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "code_page_samples.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/encoding.h"
 #include "platform/text/exception.h"
@@ -19,23 +21,37 @@ using platform::CodePage;
 using testing_support::Bytes;
 using testing_support::EncodingFor;
 
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 TEST(CodePage, IsFoundByNumberNameOrAlias) {
-  const struct {
-    const char* name;
-    unsigned number;
-  } cases[] = {
-      {"936", 936},     {"cp936", 936},         {"GBK", 936},     {"gbk", 936},
-      {"1252", 1252},   {"windows-1252", 1252}, {"UTF-8", 65001}, {"utf8", 65001},
-      {"65001", 65001}, {"GB18030", 54936},     {"ms932", 932},   {"ISO-8859-15", 28605},
-      {"BIG5", 0},      {"SHIFT_JIS", 0},
-  };
-  for (const auto& c : cases) {
-    const auto page = CodePage::FromName(c.name);
-    ASSERT_TRUE(page.has_value()) << c.name;
-    EXPECT_EQ(page->Number(), c.number) << c.name;
+  for (const auto& page : CodePage::Known()) {
+    std::vector<std::string> names = {std::to_string(page.Number()), page.Name(), page.IconvName()};
+    names.insert(names.end(), page.Aliases().begin(), page.Aliases().end());
+    for (const std::string& name : names) {
+      for (const std::string& spelling : {name, Lowercase(name)}) {
+        const auto found = CodePage::FromName(spelling);
+        ASSERT_TRUE(found.has_value()) << spelling;
+        EXPECT_EQ(*found, page) << spelling;
+      }
+    }
+    EXPECT_FALSE(page.Purpose().empty()) << page.Name();
   }
-  for (const char* unknown : {"", "12345", "no-such-charset", "-1", "936x"}) {
-    EXPECT_FALSE(CodePage::FromName(unknown).has_value()) << unknown;
+  EXPECT_EQ(CodePage::FromName("GBK")->Number(), 936u);
+  EXPECT_EQ(CodePage::FromName("utf8")->Number(), CodePage::kUtf8);
+}
+
+TEST(CodePage, AcceptsByteOrientedIconvNamesAndRefusesTheRest) {
+  for (const char* name : testing_support::kAcceptedIconvNames) {
+    const auto page = CodePage::FromName(name);
+    ASSERT_TRUE(page.has_value()) << name;
+    EXPECT_EQ(page->Number(), 0u) << name;
+    EXPECT_EQ(page->IconvName(), name);
+  }
+  for (const char* name : testing_support::kRefusedNames) {
+    EXPECT_FALSE(CodePage::FromName(name).has_value()) << name;
   }
 }
 
@@ -52,11 +68,12 @@ TEST(CodePage, PlainAsciiAndMissingLocalesStandInAsUtf8) {
   }
 }
 
-// CTest runs this under several locales and says which code page each must give.
+// CTest runs this under several locales and says which code page each must give, by number or
+// by name.
 TEST(ActiveCodePage, FollowsTheEnvironmentsCharacterType) {
   const char* expected = std::getenv("SCRAMBLE64_EXPECTED_ACP");
   if (expected == nullptr) GTEST_SKIP() << "SCRAMBLE64_EXPECTED_ACP is not set";
-  EXPECT_EQ(std::to_string(platform::GetACP().Number()), expected);
+  EXPECT_EQ(CodePage::FromName(expected), platform::GetACP()) << platform::GetACP().Name();
   EXPECT_EQ(platform::TEncoding::ANSI().GetCodePage(), platform::GetACP());
 }
 

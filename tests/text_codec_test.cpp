@@ -8,8 +8,10 @@
 #include <numeric>
 #include <string>
 
+#include "code_page_samples.h"
 #include "codec/scramble.h"
 #include "platform/text/base64.h"
+#include "platform/text/code_page_conversion.h"
 #include "platform/text/exception.h"
 #include "test_support.h"
 
@@ -158,8 +160,25 @@ TEST(EncodeText, TextsWithResultsOfTensOfMegabytesGiveWhatTheStagesGive) {
 TEST(ActiveCodePage, EncodeAndDecodeTextUseIt) {
   const std::u16string text = u"\u4E2D\u6587 caf\u00E9";
   const platform::TEncoding active(platform::GetACP());
-  EXPECT_EQ(EncodeText(text), EncodeText(text, active));
-  EXPECT_EQ(DecodeText(EncodeText(text)), text);
+  const std::u16string encoded = EncodeText(text);
+  EXPECT_EQ(encoded, EncodeText(text, active));
+  EXPECT_EQ(DecodeText(encoded), DecodeText(encoded, active));
+}
+
+// The window's codec in the locale CTest gives it, among them one whose code page combines
+// characters: a text of the code page's own characters, several blocks long, with sequences across
+// the ends of blocks, gives what one conversion of the whole text gives.
+TEST(ActiveCodePage, LongTextsGiveWhatTheWholeTextGives) {
+  using testing_support::Same;
+  const platform::CodePage& page = platform::GetACP();
+  const std::u16string text = testing_support::SampleText(page, 3 * testing_support::kBlockUnits);
+  std::vector<std::uint8_t> bytes = testing_support::OneIconvCall(page, text);
+  ASSERT_FALSE(bytes.empty()) << page.IconvName();
+  const std::u16string decoded = platform::MultiByteToWideChar(page, bytes);
+  ScrambleBytes(bytes);
+  const std::u16string encoded = platform::TNetEncoding::Base64().EncodeBytesToString(bytes);
+  EXPECT_TRUE(Same(EncodeText(text), encoded)) << page.IconvName();
+  EXPECT_TRUE(Same(DecodeText(encoded), decoded)) << page.IconvName();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "iconv_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "exception.h"
 #include "utf16.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
 
 // Characters go to and from iconv this many at a time, so the buffers stay small and fixed.
-constexpr std::size_t kCharactersAtATime = 1024;
+constexpr std::size_t kCharactersAtATime = 4096;
 // Bounds that every code page the program accepts keeps with room to spare: the most an encoder
 // writes for one character, shift sequences included (ISO-2022-CN-EXT takes ten bytes), and the
 // most UTF-16 units a decoder writes for one byte (TSCII's ligatures take four). A converter that
@@ -23,6 +25,9 @@ constexpr std::size_t kMostBytesPerCharacter = 16;
 constexpr std::size_t kMostUnitsPerByte = 8;
 // Room for a return to the initial state and the characters held back before it.
 constexpr std::size_t kHeldRoom = 64;
+// Bytes given to a decoder in one call: few enough that the window has room for all that the
+// most a byte gives, however many characters a decoder has held back.
+constexpr std::size_t kBytesAtATime = (kCharactersAtATime - kHeldRoom) / kMostUnitsPerByte;
 
 void RaiseUnlessOpen(const IconvHandle& handle, const std::string& name) {
   if (!handle.IsOpen()) throw EEncodingError("Code page " + name + " is not supported");
@@ -56,10 +61,13 @@ IconvEncoder::IconvEncoder(const CodePage& page)
 
 std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint8_t>& buffer,
                                  std::size_t at) {
+  started_ = started_ || !text.empty();
   std::size_t position = 0;
   while (position < text.size()) {
-    // Characters up to a lone surrogate, which has no character for iconv to take.
+    // Characters up to a lone surrogate, which has no character for iconv to take, after the
+    // one held back from before.
     std::size_t count = 0;
+    if (held_) staged_[count++] = *std::exchange(held_, std::nullopt);
     while (position < text.size() && count < staged_.size()) {
       const char16_t unit = text[position];
       if (!IsSurrogate(unit)) {
@@ -73,14 +81,20 @@ std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint
         break;
       }
     }
-    at = EncodeStaged(count, buffer, at);
-    if (count < staged_.size() && position < text.size()) {
+    const bool atLoneSurrogate = count < staged_.size() && position < text.size();
+    if (atLoneSurrogate) {
+      at = EncodeStaged(count, buffer, at);
       if (buffer.size() < at + kHeldRoom) buffer.resize(at + kHeldRoom);
       char* out = reinterpret_cast<char*>(buffer.data() + at);
       std::size_t outLeft = kHeldRoom;
       WriteReplacement(true, out, outLeft);
       at += kHeldRoom - outLeft;
       ++position;
+    } else if (count != 0) {
+      // The last character waits for the next call, so that a character and a mark that combines
+      // with it reach iconv in one call: glibc's IBM1390 and IBM1399 combine them only there.
+      held_ = staged_[count - 1];
+      at = EncodeStaged(count - 1, buffer, at);
     }
   }
   return at;
@@ -132,6 +146,12 @@ void IconvEncoder::WriteReplacement(bool forLoneSurrogate, char*& out, std::size
 }
 
 std::size_t IconvEncoder::Finish(std::vector<std::uint8_t>& buffer, std::size_t at) {
+  // No text gives no bytes, not even an announcement a stateful code page makes at its start.
+  if (!started_) return at;
+  if (held_) {
+    staged_[0] = *std::exchange(held_, std::nullopt);
+    at = EncodeStaged(1, buffer, at);
+  }
   if (buffer.size() < at + kHeldRoom) buffer.resize(at + kHeldRoom);
   char* out = reinterpret_cast<char*>(buffer.data() + at);
   std::size_t outLeft = kHeldRoom;
@@ -153,9 +173,13 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
   const std::uint8_t* const end = bytes.data() + bytes.size();
   const std::size_t start = text.size();
   while (position < end) {
+    // Few enough bytes that the window holds all they give: a decoder that runs out of room
+    // between two characters it writes at once (EUC-JISX0213's combining pairs) then writes
+    // without end.
+    const auto callEnd = position + std::min<std::ptrdiff_t>(end - position, kBytesAtATime);
     const std::uint8_t* const callStart = position;
     char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(position));
-    auto inLeft = static_cast<std::size_t>(end - position);
+    auto inLeft = static_cast<std::size_t>(callEnd - position);
     char* out = reinterpret_cast<char*>(window_.data());
     std::size_t outLeft = window_.size() * sizeof(char32_t);
     const std::size_t result = iconv(converter_, &in, &inLeft, &out, &outLeft);
@@ -165,16 +189,19 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     Append(written, text);
     const auto read = static_cast<std::size_t>(position - bytes.data());
     if (text.size() - start > read * kMostUnitsPerByte + kHeldRoom) RaiseRunaway(name_);
-    if (result != kIconvFailed) break;
-    // A full window is only a pause, as long as the call did something.
-    if (error == E2BIG && (written != 0 || position != callStart)) continue;
+    const bool progressed = written != 0 || position != callStart;
+    if (result != kIconvFailed) continue;
+    // A sequence cut off by the end of this call's bytes, not of all of them, is read whole
+    // by the next call.
+    if (error == EINVAL && callEnd != end && progressed) continue;
+    if (error == E2BIG && progressed) continue;
     if (error == EINVAL && !final) return read;
     // What is left is no valid sequence, or is cut off by the end, or iconv could go no further
     // with the whole window free: each of these takes at least one byte, as U+FFFD.
     text += kReplacementCharacter;
-    if (error == EINVAL) {
+    if (error == EINVAL && callEnd == end) {
       position = end;
-    } else if (error == E2BIG || position - callStart < 2 ||
+    } else if (error != EILSEQ || position - callStart < 2 ||
                !SkipsPairRejectedWhole(position - 2)) {
       ++position;
     }

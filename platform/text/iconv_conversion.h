@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class IconvEncoder {
   std::string name_;
   IconvHandle converter_;
   std::vector<char32_t> staged_;
+  std::optional<char32_t> held_;
+  bool started_ = false;
 };
 
 // Bytes to text through one iconv conversion that lasts as long as the object, the same way.
