@@ -42,11 +42,15 @@ std::vector<std::uint8_t> WholeDecoded(const CodePage& textPage, const CodePage&
 
 template <typename Stream>
 std::vector<std::uint8_t> Streamed(const CodePage& textPage, const CodePage& codePage,
-                                   const std::vector<std::uint8_t>& input, std::size_t pieceSize) {
+                                   const std::vector<std::uint8_t>& input, std::size_t pieceSize,
+                                   scramble64::StreamOptions options = {}) {
   std::vector<std::uint8_t> output;
-  Stream stream(textPage, platform::TEncoding(codePage), [&](std::span<const std::uint8_t> bytes) {
-    output.insert(output.end(), bytes.begin(), bytes.end());
-  });
+  Stream stream(
+      textPage, platform::TEncoding(codePage),
+      [&](std::span<const std::uint8_t> bytes) {
+        output.insert(output.end(), bytes.begin(), bytes.end());
+      },
+      options);
   for (std::size_t at = 0; at < input.size(); at += pieceSize) {
     stream.Write(std::span(input).subspan(at, std::min(pieceSize, input.size() - at)));
   }
@@ -100,6 +104,31 @@ TEST(TextStreamEncoder, EndsEveryLineWithCrLfAndWritesNothingForNothing) {
   const auto line =
       Streamed<scramble64::TextStreamEncoder>(utf8, utf8, std::vector<std::uint8_t>(57, 'x'), 7);
   EXPECT_EQ(line.size(), 78u);
+}
+
+TEST(TextStreamEncoder, WrapsAtAnyWidthTheCharactersOfTheEncodedForm) {
+  for (const auto& c : Cases()) {
+    const CodePage textPage = Page(c.textPage);
+    std::string characters;
+    for (const std::uint8_t byte : WholeEncoded(textPage, Page(c.codePage), c.input)) {
+      if (byte != '\r' && byte != '\n') characters += static_cast<char>(byte);
+    }
+    for (const std::size_t wrap : {0u, 1u, 4u, 5u, 75u, 76u, 77u, 100u}) {
+      std::string expected = characters;
+      if (wrap != 0) {
+        expected.clear();
+        for (std::size_t at = 0; at < characters.size(); at += wrap) {
+          expected += characters.substr(at, wrap) + "\r\n";
+        }
+      }
+      for (const std::size_t pieceSize : {1u, 57u, 4096u}) {
+        const auto encoded = Streamed<scramble64::TextStreamEncoder>(
+            textPage, Page(c.codePage), c.input, pieceSize, {.wrap = wrap});
+        EXPECT_EQ(std::string(encoded.begin(), encoded.end()), expected)
+            << c.name << " at width " << wrap << " in pieces of " << pieceSize;
+      }
+    }
+  }
 }
 
 TEST(TextStreamDecoder, GivesWhatTheWholeInputGivesWhateverThePieces) {

@@ -43,6 +43,7 @@ class IconvEncoder {
   std::vector<char32_t> staged_;
   std::optional<char32_t> held_;
   bool started_ = false;
+  std::uint64_t replacements_ = 0;
 };
 
 // Bytes to text through one iconv conversion that lasts as long as the object, the same way.
