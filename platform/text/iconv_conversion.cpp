@@ -222,11 +222,12 @@ void IconvDecoder::Append(std::size_t characters, std::u16string& text) const {
     } else if (character >= 0x10000 && character <= 0x10FFFF) {
       text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
       text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-    } else if (isUtf8_ && character <= 0x1FFFFF) {
-      // glibc reads four-byte sequences up to U+1FFFFF as characters. Unicode has none past
-      // U+10FFFF, and each byte of such a sequence starts no valid one: four U+FFFD, as UTF-8 is
-      // read everywhere else.
-      text.append(4, kReplacementCharacter);
+    } else if (isUtf8_) {
+      // glibc reads the old five- and six-byte forms, and four-byte ones past U+10FFFF, as
+      // characters. Unicode has none of them, and each of their bytes starts no valid sequence:
+      // a U+FFFD for every byte, as UTF-8 is read everywhere else.
+      const std::size_t bytes = character <= 0x1FFFFF ? 4 : character <= 0x3FFFFFF ? 5 : 6;
+      text.append(bytes, kReplacementCharacter);
     } else {
       text += kReplacementCharacter;
     }
