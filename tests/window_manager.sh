@@ -10,9 +10,14 @@ start_window_manager() {
   openbox --sm-disable >/dev/null 2>&1 &
   # shellcheck disable=SC2034 # for the sourcing script to stop it
   window_manager=$!
+  # A loaded machine (a build running beside the tests) can keep it from starting for many seconds.
   local attempt
-  for attempt in $(seq 200); do
+  for attempt in $(seq 1200); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    if ! kill -0 "$window_manager" 2>/dev/null; then
+      echo "FAIL: the window manager ended at start" >&2
+      return 1
+    fi
     sleep 0.05
   done
   echo "FAIL: the window manager did not start" >&2
