@@ -14,6 +14,7 @@ BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's fr
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 TEST_PACKAGES+=(g++-aarch64-linux-gnu qemu-user googletest)  # the ARM64 build and its test run
+TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
 
 ensure_packages() {
   local missing=()

@@ -15,6 +15,11 @@
 #include <variant>
 #include <vector>
 
+// Only to find the tests' input method.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
+
 #include "platform/widgets/edit.h"
 #include "platform/widgets/labeled_edit.h"
 
@@ -48,6 +53,7 @@ struct TripleClick {
 struct DragSelect {
   qsizetype from;
   qsizetype to;
+  int down = 0;  // pixels below the press that the mouse ends, above if negative
 };
 struct Clipboard {
   QString text;
@@ -93,7 +99,10 @@ QString Describe(const Step& step) {
         } else if constexpr (std::is_same_v<S, TripleClick>) {
           return QStringLiteral("triple click at %1").arg(s.position);
         } else if constexpr (std::is_same_v<S, DragSelect>) {
-          return QStringLiteral("drag from %1 to %2").arg(s.from).arg(s.to);
+          return QStringLiteral("drag from %1 to %2, %3 pixels down")
+              .arg(s.from)
+              .arg(s.to)
+              .arg(s.down);
         } else if constexpr (std::is_same_v<S, Clipboard>) {
           return QStringLiteral("clipboard \"%1\"").arg(s.text);
         } else {
@@ -191,11 +200,11 @@ class SideBySide {
               QTest::qWait(QApplication::doubleClickInterval() + 50);
             } else if constexpr (std::is_same_v<S, DragSelect>) {
               QTest::mousePress(box, Qt::LeftButton, {}, QPoint(x(s.from), y));
-              QMouseEvent move(QEvent::MouseMove, QPointF(x(s.to), y),
-                               box->mapToGlobal(QPointF(x(s.to), y)), Qt::NoButton, Qt::LeftButton,
-                               Qt::NoModifier);
+              const QPoint to(x(s.to), y + s.down);
+              QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
+                               Qt::LeftButton, Qt::NoModifier);
               QApplication::sendEvent(box, &move);
-              QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(x(s.to), y));
+              QTest::mouseRelease(box, Qt::LeftButton, {}, to);
             } else if constexpr (std::is_same_v<S, Clipboard>) {
               QApplication::clipboard()->setText(s.text);
             } else {
@@ -243,6 +252,14 @@ void RunAndCompare(SideBySide& boxes, const std::vector<Step>& steps) {
   }
 }
 
+// The tests' own input method, when Qt was told to load it.
+QObject* TestInputContext() {
+  QPlatformInputContext* context = QGuiApplicationPrivate::platformIntegration()->inputContext();
+  if (context == nullptr || context->metaObject()->indexOfMethod("ForgetCalls()") < 0)
+    return nullptr;
+  return context;
+}
+
 }  // namespace
 
 class EditTest : public QObject {
@@ -256,6 +273,8 @@ class EditTest : public QObject {
   void looksAsQtsLineEdit_data();
   void looksAsQtsLineEdit();
   void accessibleTextMatchesTheBox();
+  void clicksOnPreeditGoToTheInputMethod_data();
+  void clicksOnPreeditGoToTheInputMethod();
   void longTextKeepsEveryCharacter();
 };
 
@@ -344,13 +363,23 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                   Key{Qt::Key_Delete, shift},
                                                   Key{Qt::Key_Z, ctrl}};
   QTest::newRow("clicks") << kMixed
-                          << std::vector<Step>{Click{3},           Click{10, Qt::ShiftModifier},
-                                               Click{16},          Click{0},
-                                               DoubleClick{2},     DoubleClick{15},
-                                               DoubleClick{20},    Click{27},
-                                               DoubleClick{28},    TripleClick{5},
-                                               Click{30},          DragSelect{4, 12},
-                                               DragSelect{20, 14}, Type{"z"}};
+                          << std::vector<Step>{Click{3},
+                                               Click{10, Qt::ShiftModifier},
+                                               Click{16},
+                                               Click{0},
+                                               DoubleClick{2},
+                                               DoubleClick{15},
+                                               DoubleClick{20},
+                                               Click{27},
+                                               DoubleClick{28},
+                                               TripleClick{5},
+                                               Click{30},
+                                               DragSelect{4, 12},
+                                               DragSelect{20, 14},
+                                               Type{"z"},
+                                               DragSelect{10, 12, 15},
+                                               DragSelect{25, 24, -15},
+                                               DragSelect{8, 9, 9}};
   QTest::newRow("input method") << QStringLiteral("ab 中文 cd")
                                 << std::vector<Step>{Click{3},
                                                      InputMethod{"", "ni"},
@@ -375,6 +404,7 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                       Click{6},
                                                       Click{20},
                                                       DoubleClick{16},
+                                                      DragSelect{12, 12, 15},
                                                       Key{Qt::Key_End},
                                                       Key{Qt::Key_Left, ctrl},
                                                       Key{Qt::Key_Backspace},
@@ -521,6 +551,116 @@ void EditTest::looksAsQtsLineEdit() {
     ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
   }
   QVERIFY(ourPicture == qtPicture);
+}
+
+enum class Mouse { Click, DoubleClick, Drag };
+
+void EditTest::clicksOnPreeditGoToTheInputMethod_data() {
+  QTest::addColumn<Mouse>("mouse");
+  // Positions as the box shows them: the pre-edit "nihao" stands at 3 to 8 in "ab nihao中文 cd".
+  QTest::addColumn<qsizetype>("at");
+  QTest::addColumn<qsizetype>("to");
+  // What the input method is told, where more than "as Qt's line edit" is known.
+  QTest::addColumn<QStringList>("calls");
+  const QStringList compare;
+  QTest::newRow("click on the pre-edit")
+      << Mouse::Click << qsizetype(5) << qsizetype(0) << QStringList{QStringLiteral("click 2")};
+  QTest::newRow("click at its end")
+      << Mouse::Click << qsizetype(8) << qsizetype(0) << QStringList{QStringLiteral("click 5")};
+  QTest::newRow("click before it")
+      << Mouse::Click << qsizetype(1) << qsizetype(0) << QStringList{QStringLiteral("commit")};
+  QTest::newRow("click after it") << Mouse::Click << qsizetype(10) << qsizetype(0)
+                                  << QStringList{QStringLiteral("commit")};
+  QTest::newRow("double click on it")
+      << Mouse::DoubleClick << qsizetype(5) << qsizetype(0) << compare;
+  QTest::newRow("double click after it")
+      << Mouse::DoubleClick << qsizetype(11) << qsizetype(0) << compare;
+  QTest::newRow("drag from it") << Mouse::Drag << qsizetype(4) << qsizetype(11) << compare;
+  QTest::newRow("drag onto it") << Mouse::Drag << qsizetype(1) << qsizetype(6) << compare;
+}
+
+// While an input method composes, a click on its pre-edit text is the input method's: the box
+// passes it on and neither moves its cursor nor commits. A click elsewhere commits first. Both
+// boxes get the same mouse at the same pixels from the same input method.
+void EditTest::clicksOnPreeditGoToTheInputMethod() {
+  QObject* context = TestInputContext();
+  if (context == nullptr) QSKIP("needs the tests' input method (QT_IM_MODULE=scramble64-test)");
+  QFETCH(Mouse, mouse);
+  QFETCH(qsizetype, at);
+  QFETCH(qsizetype, to);
+  QFETCH(QStringList, calls);
+  SideBySide boxes;
+  const QString text = QStringLiteral("ab 中文 cd");
+  const auto compose = [&](QWidget* box) {
+    SideBySide::Activate(box);
+    if (auto* qt = qobject_cast<QLineEdit*>(box)) {
+      qt->setText(text);
+      qt->setCursorPosition(3);
+    } else {
+      boxes.ours_.setText(text);
+      boxes.ours_.setCursorPosition(3);
+    }
+    QMetaObject::invokeMethod(context, "Compose", Q_ARG(QObject*, box),
+                              Q_ARG(QString, QStringLiteral("nihao")));
+    box->repaint();
+    QMetaObject::invokeMethod(context, "ForgetCalls");
+  };
+  // Both boxes are clicked at the pixels where ours shows those positions, pre-edit included.
+  compose(&boxes.ours_);
+  const auto x = [&](qsizetype position) {
+    int pixel = 0;
+    while (pixel < boxes.ours_.width() && boxes.ours_.positionAt(QPoint(pixel, 0)) < position)
+      ++pixel;
+    return pixel;
+  };
+  const int atX = x(at);
+  const int toX = x(to);
+  struct Seen {
+    QString text;
+    qsizetype cursor;
+    QString selected;
+    QStringList calls;
+  };
+  const auto run = [&](QWidget* box) {
+    compose(box);
+    const int y = box->height() / 2;
+    switch (mouse) {
+      case Mouse::Click:
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(atX, y));
+        break;
+      case Mouse::DoubleClick:
+        QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(atX, y));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        break;
+      case Mouse::Drag: {
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(atX, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), box->mapToGlobal(QPointF(toX, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(toX, y));
+        break;
+      }
+    }
+    const QStringList seenCalls = context->property("calls").toStringList();
+    if (auto* qt = qobject_cast<QLineEdit*>(box))
+      return Seen{qt->text(), qt->cursorPosition(), qt->selectedText(), seenCalls};
+    return Seen{boxes.ours_.text(), boxes.ours_.cursorPosition(), boxes.ours_.selectedText(),
+                seenCalls};
+  };
+  const Seen qt = run(&boxes.qt_);
+  const Seen ours = run(&boxes.ours_);
+  QCOMPARE(ours.calls, qt.calls);
+  QCOMPARE(ours.text, qt.text);
+  QCOMPARE(ours.cursor, qt.cursor);
+  QCOMPARE(ours.selected, qt.selected);
+  if (calls.isEmpty()) return;
+  QCOMPARE(ours.calls, calls);
+  if (calls.front() == QStringLiteral("commit")) {
+    QCOMPARE(ours.text, QStringLiteral("ab nihao中文 cd"));
+  } else {
+    QCOMPARE(ours.text, text);
+    QCOMPARE(ours.cursor, 3);
+  }
 }
 
 void EditTest::accessibleTextMatchesTheBox() {

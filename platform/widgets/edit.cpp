@@ -222,7 +222,9 @@ void TEdit::InsertPieces(const TPieceText& text) {
 
 void TEdit::MoveCursor(qsizetype position, bool mark) {
   CommitPreedit();
-  state_.MoveCursor(position, mark);
+  // A position taken with a pre-edit text in view may lie past the end once the input method has
+  // dropped that text.
+  state_.MoveCursor(std::clamp<qsizetype>(position, 0, state_.Length()), mark);
   Finish();
 }
 
@@ -621,9 +623,20 @@ void TEdit::ProcessKey(QKeyEvent* event) {
   event->accept();
 }
 
+bool TEdit::SendMouseToInputMethod(QMouseEvent* event) {
+  if (!ComposeMode()) return false;
+  const qsizetype inPreedit = XToPosition(event->position().toPoint().x()) - state_.Cursor();
+  if (inPreedit < 0 || inPreedit > preedit_.text.size()) return false;
+  if (event->type() == QEvent::MouseButtonRelease) {
+    QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, static_cast<int>(inPreedit));
+  }
+  return true;
+}
+
 void TEdit::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   mousePressPoint_ = point;
+  if (SendMouseToInputMethod(event)) return;
   if (event->button() == Qt::RightButton) return;
   if (tripleClickTimer_.isActive() &&
       (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
@@ -641,16 +654,37 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) == 0) return;
   const QPoint point = event->position().toPoint();
-  if (dragTimer_.isActive()) {
-    if ((mousePressPoint_ - point).manhattanLength() > QApplication::startDragDistance()) Drag();
-    return;
+  if ((event->buttons() & Qt::LeftButton) != 0) {
+    if (dragTimer_.isActive()) {
+      if ((mousePressPoint_ - point).manhattanLength() > QApplication::startDragDistance()) Drag();
+    } else {
+      SelectByDragTo(point);
+    }
   }
-  MoveCursor(XToPosition(point.x()), true);
+  SendMouseToInputMethod(event);
+}
+
+void TEdit::SelectByDragTo(QPoint point) {
+  // Dragging well above or below the box selects to the start or the end at once.
+  const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  if (threshold > 0 && point.y() > mousePressPoint_.y() + threshold) {
+    MoveCursor(rightToLeft ? 0 : state_.Length(), true);
+  } else if (threshold > 0 && point.y() + threshold < mousePressPoint_.y()) {
+    MoveCursor(rightToLeft ? state_.Length() : 0, true);
+  } else if (ComposeMode()) {
+    // The press went to the input method, so the selection starts where it was.
+    const qsizetype from = XToPosition(mousePressPoint_.x());
+    const qsizetype to = XToPosition(point.x());
+    if (from != to) setSelection(from, to - from);
+  } else {
+    MoveCursor(XToPosition(point.x()), true);
+  }
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (SendMouseToInputMethod(event)) return;
   if (event->button() == Qt::LeftButton && dragTimer_.isActive()) {
     dragTimer_.stop();
     deselect();
@@ -672,9 +706,27 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton) {
+    SendMouseToInputMethod(event);
+    return;
+  }
   const QPoint point = event->position().toPoint();
-  SelectWordAt(XToPosition(point.x()));
+  qsizetype position = XToPosition(point.x());
+  if (ComposeMode()) {
+    // The pre-edit text is committed first; the word is picked in what the input method made of it.
+    const qsizetype preeditAt = state_.Cursor();
+    const qsizetype preeditLength = preedit_.text.size();
+    const bool onPreedit = position >= preeditAt && position <= preeditAt + preeditLength;
+    const qsizetype lengthBefore = state_.Length();
+    CommitPreedit();
+    const qsizetype committed = state_.Length() - lengthBefore;
+    if (onPreedit) {
+      position = committed == 0 ? -1 : std::clamp(position, preeditAt, preeditAt + committed);
+    } else if (position > preeditAt) {
+      position += committed - preeditLength;
+    }
+  }
+  if (position >= 0) SelectWordAt(position);
   tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
   tripleClickPoint_ = point;
 }

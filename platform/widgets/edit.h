@@ -113,6 +113,10 @@ class TEdit : public QWidget {
   void PasteFrom(QClipboard::Mode mode);
   void InsertPieces(const TPieceText& text);
   void SelectWordAt(qsizetype position);
+  // While an input method composes, a click on its pre-edit text is the input method's to handle:
+  // true if the event was on it, and a release there is passed on as a click at that place.
+  bool SendMouseToInputMethod(QMouseEvent* event);
+  void SelectByDragTo(QPoint point);
   void DeleteSelected();
   void Drag();
   // Signals, repaints and tells accessibility what the last operation changed.
