@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <variant>
 #include <vector>
@@ -75,6 +79,12 @@ struct Seen {
   QString clipboard;
   bool operator==(const Seen&) const = default;
 };
+
+template <typename Box>
+Seen Look(const Box& box) {
+  return {box.text(), box.cursorPosition(), box.selectionStart(), box.selectedText(),
+          QApplication::clipboard()->text()};
+}
 
 QString Describe(const Seen& seen) {
   return QStringLiteral("cursor %1, selection from %2 \"%3\", clipboard \"%4\", text \"%5\"")
@@ -219,13 +229,11 @@ class SideBySide {
     // Qt's line edit can redo a deletion into a selection that starts before the text; ours
     // leaves no selection there. Qt's box is brought back to that so the steps after still compare.
     if (qt_.hasSelectedText() && qt_.selectionStart() < 0) qt_.deselect();
-    const Seen qt{qt_.text(), qt_.cursorPosition(), qt_.selectionStart(), qt_.selectedText(),
-                  QApplication::clipboard()->text()};
+    const Seen qt = Look(qt_);
     if (std::holds_alternative<Clipboard>(step) == false)
       QApplication::clipboard()->setText(clipboardBefore_);
     apply(&ours_);
-    const Seen ours{ours_.text(), ours_.cursorPosition(), ours_.selectionStart(),
-                    ours_.selectedText(), QApplication::clipboard()->text()};
+    const Seen ours = Look(ours_);
     clipboardBefore_ = QApplication::clipboard()->text();
     Repaint();
     return {qt, ours};
@@ -272,6 +280,11 @@ class EditTest : public QObject {
   void randomStepsBehaveAsQtsLineEdit();
   void looksAsQtsLineEdit_data();
   void looksAsQtsLineEdit();
+  void startingADragOffersWhatQtsLineEditOffers();
+  void droppingTextBehavesAsQtsLineEdit_data();
+  void droppingTextBehavesAsQtsLineEdit();
+  void contextMenuIsQtsLineEdits_data();
+  void contextMenuIsQtsLineEdits();
   void accessibleTextMatchesTheBox();
   void clicksOnPreeditGoToTheInputMethod_data();
   void clicksOnPreeditGoToTheInputMethod();
@@ -551,6 +564,201 @@ void EditTest::looksAsQtsLineEdit() {
     ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
   }
   QVERIFY(ourPicture == qtPicture);
+}
+
+// What a drag of the selection offers: the text, and the actions a target may take.
+struct Offer {
+  QString text;
+  QStringList formats;
+  Qt::DropActions actions;
+  Qt::DropAction defaultAction;
+  bool operator==(const Offer&) const = default;
+};
+
+// Pressing on the selection and moving past the drag distance starts a drag. The offscreen
+// platform ends every drag at once with no taker, so what is looked at is what the drag offered,
+// read before Qt deletes it, and that a drag no one took leaves the box as it was.
+void EditTest::startingADragOffersWhatQtsLineEditOffers() {
+  SideBySide boxes;
+  boxes.SetText(kMixed);
+  const qsizetype start = 14;
+  const qsizetype length = 10;
+  boxes.qt_.setSelection(static_cast<int>(start), static_cast<int>(length));
+  boxes.ours_.setSelection(start, length);
+  boxes.Repaint();
+  const QPoint from(boxes.ours_.cursorRectAt(start + 2).left() + 5, boxes.ours_.height() / 2);
+  const QPoint away = from + QPoint(QApplication::startDragDistance() + 2, 0);
+  const auto drag = [&](QWidget& box) {
+    SideBySide::Activate(&box);
+    QTest::mousePress(&box, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, away, box.mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(&box, &move);
+    const auto* started = box.findChild<QDrag*>();
+    Offer offer;
+    if (started != nullptr) {
+      offer = {started->mimeData()->text(), started->mimeData()->formats(),
+               started->supportedActions(), started->defaultAction()};
+    }
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, away);
+    QTest::qWait(0);
+    return offer;
+  };
+  const Offer qt = drag(boxes.qt_);
+  const Offer ours = drag(boxes.ours_);
+  QCOMPARE(qt.text, kMixed.mid(start, length));
+  QCOMPARE(ours.text, qt.text);
+  QCOMPARE(ours.formats, qt.formats);
+  QCOMPARE(ours.actions, qt.actions);
+  QCOMPARE(ours.defaultAction, qt.defaultAction);
+  const Seen qtAfter = Look(boxes.qt_);
+  const Seen oursAfter = Look(boxes.ours_);
+  QVERIFY2(
+      oursAfter == qtAfter,
+      qPrintable(
+          QStringLiteral("\n  Qt:   %1\n  ours: %2").arg(Describe(qtAfter), Describe(oursAfter))));
+  QCOMPARE(oursAfter.text, kMixed);
+}
+
+void EditTest::droppingTextBehavesAsQtsLineEdit_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qsizetype>("selectionStart");
+  QTest::addColumn<qsizetype>("selectionLength");
+  QTest::addColumn<qsizetype>("at");
+  QTest::addColumn<QString>("dropped");  // a null string: data with no text at all
+  QTest::addColumn<bool>("readOnly");
+  QTest::newRow("into the text, a selection elsewhere")
+      << kMixed << qsizetype(2) << qsizetype(5) << qsizetype(16) << QStringLiteral("拖放 😀")
+      << false;
+  QTest::newRow("onto the selection")
+      << kMixed << qsizetype(14) << qsizetype(6) << qsizetype(16) << QStringLiteral("x") << false;
+  QTest::newRow("at the start") << kMixed << qsizetype(0) << qsizetype(0) << qsizetype(0)
+                                << QStringLiteral("a\r\nb") << false;
+  QTest::newRow("into an empty box")
+      << QString() << qsizetype(0) << qsizetype(0) << qsizetype(0) << kEncoded << false;
+  QTest::newRow("no text in the data")
+      << kMixed << qsizetype(2) << qsizetype(5) << qsizetype(16) << QString() << false;
+  QTest::newRow("read-only box") << kMixed << qsizetype(2) << qsizetype(5) << qsizetype(16)
+                                 << QStringLiteral("x") << true;
+}
+
+// Text dragged in from elsewhere: the drag passes over the box and is dropped at a character.
+void EditTest::droppingTextBehavesAsQtsLineEdit() {
+  QFETCH(QString, text);
+  QFETCH(qsizetype, selectionStart);
+  QFETCH(qsizetype, selectionLength);
+  QFETCH(qsizetype, at);
+  QFETCH(QString, dropped);
+  QFETCH(bool, readOnly);
+  SideBySide boxes;
+  boxes.SetText(text);
+  boxes.qt_.setCursorPosition(0);
+  boxes.ours_.setCursorPosition(0);
+  boxes.Repaint();
+  boxes.qt_.setSelection(static_cast<int>(selectionStart), static_cast<int>(selectionLength));
+  boxes.ours_.setSelection(selectionStart, selectionLength);
+  boxes.qt_.setReadOnly(readOnly);
+  boxes.ours_.setReadOnly(readOnly);
+  boxes.Repaint();
+  const QPoint point(boxes.ours_.cursorRectAt(at).left() + 5, boxes.ours_.height() / 2);
+  QMimeData data;
+  if (dropped.isNull()) {
+    data.setData(QStringLiteral("application/octet-stream"), QByteArray("\x01\x02"));
+  } else {
+    data.setText(dropped);
+  }
+  const auto drop = [&](QWidget& box) {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    QDropEvent drop(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &drop);
+    return std::pair(drop.isAccepted(), drop.dropAction());
+  };
+  const auto qtDrop = drop(boxes.qt_);
+  const auto ourDrop = drop(boxes.ours_);
+  QCOMPARE(ourDrop, qtDrop);
+  const Seen qt = Look(boxes.qt_);
+  const Seen ours = Look(boxes.ours_);
+  QVERIFY2(
+      ours == qt,
+      qPrintable(QStringLiteral("\n  Qt:   %1\n  ours: %2").arg(Describe(qt), Describe(ours))));
+  const bool taken = !dropped.isNull() && !readOnly;
+  QCOMPARE(ours.text, taken ? QString(text).insert(at, dropped) : text);
+}
+
+QStringList MenuEntries(const QMenu& menu) {
+  QStringList entries;
+  for (const QAction* action : menu.actions()) {
+    entries << (action->isSeparator() ? QStringLiteral("----")
+                                      : action->text() + (action->isEnabled() ? "" : " (off)"));
+  }
+  return entries;
+}
+
+void EditTest::contextMenuIsQtsLineEdits_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<std::vector<Step>>("steps");
+  QTest::addColumn<bool>("readOnly");
+  const auto ctrl = Qt::ControlModifier;
+  QTest::newRow("empty box, empty clipboard")
+      << QString() << std::vector<Step>{Clipboard{QString()}} << false;
+  QTest::newRow("cursor in the text, text on the clipboard")
+      << kMixed << std::vector<Step>{Clipboard{QStringLiteral("粘贴")}, Click{5}} << false;
+  QTest::newRow("a selection and an edit to undo")
+      << kMixed << std::vector<Step>{Clipboard{QString()}, Click{5}, Type{"x"}, DragSelect{2, 12}}
+      << false;
+  QTest::newRow("all selected, an edit to redo")
+      << kMixed
+      << std::vector<Step>{Clipboard{QStringLiteral("粘贴")}, Click{5}, Type{"x"},
+                           Key{Qt::Key_Z, ctrl}, Key{Qt::Key_A, ctrl}}
+      << false;
+  QTest::newRow("read-only, a selection")
+      << kMixed << std::vector<Step>{Clipboard{QStringLiteral("粘贴")}, DragSelect{2, 12}} << true;
+}
+
+// The menu has Qt's entries, enabled as Qt's are; each entry then does to our box what it does to
+// Qt's, from the same start.
+void EditTest::contextMenuIsQtsLineEdits() {
+  QFETCH(QString, text);
+  QFETCH(std::vector<Step>, steps);
+  QFETCH(bool, readOnly);
+  const auto prepare = [&](SideBySide& boxes) {
+    boxes.SetText(text);
+    RunAndCompare(boxes, steps);
+    boxes.qt_.setReadOnly(readOnly);
+    boxes.ours_.setReadOnly(readOnly);
+  };
+  qsizetype entries = 0;
+  {
+    SideBySide boxes;
+    prepare(boxes);
+    if (QTest::currentTestFailed()) return;
+    const std::unique_ptr<QMenu> qtMenu(boxes.qt_.createStandardContextMenu());
+    const std::unique_ptr<QMenu> ourMenu(boxes.ours_.createStandardContextMenu());
+    QCOMPARE(MenuEntries(*ourMenu), MenuEntries(*qtMenu));
+    entries = qtMenu->actions().size();
+  }
+  for (qsizetype entry = 0; entry < entries; ++entry) {
+    SideBySide boxes;
+    prepare(boxes);
+    const QString clipboard = QApplication::clipboard()->text();
+    const std::unique_ptr<QMenu> qtMenu(boxes.qt_.createStandardContextMenu());
+    const std::unique_ptr<QMenu> ourMenu(boxes.ours_.createStandardContextMenu());
+    QAction* qtAction = qtMenu->actions().at(entry);
+    if (qtAction->isSeparator() || !qtAction->isEnabled()) continue;
+    SideBySide::Activate(&boxes.qt_);
+    qtAction->trigger();
+    const Seen qt = Look(boxes.qt_);
+    QApplication::clipboard()->setText(clipboard);
+    SideBySide::Activate(&boxes.ours_);
+    ourMenu->actions().at(entry)->trigger();
+    const Seen ours = Look(boxes.ours_);
+    QVERIFY2(ours == qt, qPrintable(QStringLiteral("%1:\n  Qt:   %2\n  ours: %3")
+                                        .arg(qtAction->text(), Describe(qt), Describe(ours))));
+  }
 }
 
 enum class Mouse { Click, DoubleClick, Drag };

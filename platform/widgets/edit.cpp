@@ -766,8 +766,9 @@ void TEdit::Drag() {
   dragTimer_.stop();
   auto* drag = new QDrag(this);
   drag->setMimeData(new TTextMimeData(state_.SelectedPieces()));
-  const Qt::DropAction action =
-      drag->exec(readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction);
+  // Qt's line edit offers its text to copy only, so a drag leaves the box as it was, and one that
+  // ends in the box itself inserts a copy; a target that moves the text all the same takes it away.
+  const Qt::DropAction action = drag->exec(Qt::CopyAction);
   if (action == Qt::MoveAction && !readOnly_ && drag->target() != this) {
     state_.RemoveSelection();
     Finish();
