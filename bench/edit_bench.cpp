@@ -13,7 +13,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "codec/text_codec.h"
 #include "platform/widgets/application.h"
@@ -205,53 +207,45 @@ void CodecDecode(benchmark::State& state) { CodecOnly(state, true); }
 
 constexpr int64_t kSizes[] = {1 << 10, 1 << 20, 16 << 20, 64 << 20};
 
+using Function = void (*)(benchmark::State&);
+
 // Qt's line edit takes seconds a step at the larger sizes, so it is measured once there, and not
 // at all at 64 Mi characters, where one step would take a minute or more.
+void RegisterAt(const std::string& name, Function function, int64_t size, bool qt) {
+  if (qt && size > (16 << 20)) return;
+  auto* registered = benchmark::RegisterBenchmark(name.c_str(), function);
+  registered->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
+  if (qt && size >= (1 << 20)) registered->Iterations(size > (1 << 20) ? 1 : 3);
+}
+
 template <typename Box>
-void Register(const char* name, void (*function)(benchmark::State&)) {
-  const bool qt = std::is_same_v<Box, QLineEdit>;
-  for (const int64_t size : kSizes) {
-    if (qt && size > (16 << 20)) continue;
-    auto* registered = benchmark::RegisterBenchmark(
-        (std::string(qt ? "QLineEdit/" : "TEdit/") + name).c_str(), function);
-    registered->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (qt && size >= (1 << 20)) registered->Iterations(size > (1 << 20) ? 1 : 3);
+void RegisterBox() {
+  constexpr bool qt = std::is_same_v<Box, QLineEdit>;
+  const std::string prefix = qt ? "QLineEdit/" : "TEdit/";
+  const std::pair<const char*, Function> actions[] = {
+      {"SetTextAndPaint", SetTextAndPaint<Box>},
+      {"CursorLeft", CursorLeft<Box>},
+      {"CursorEnd", CursorEnd<Box>},
+      {"CursorHome", CursorHome<Box>},
+      {"TypeAtEnd", TypeAtEnd<Box>},
+      {"TypeInMiddle", TypeInMiddle<Box>},
+      {"SelectAll", SelectAll<Box>},
+      {"ClickPlacesCursor", ClickPlacesCursor<Box>}};
+  for (const auto& [name, function] : actions) {
+    for (const int64_t size : kSizes) RegisterAt(prefix + name, function, size, qt);
   }
 }
 
-template <typename Box>
-void RegisterAll() {
-  Register<Box>("SetTextAndPaint", SetTextAndPaint<Box>);
-  Register<Box>("CursorLeft", CursorLeft<Box>);
-  Register<Box>("CursorEnd", CursorEnd<Box>);
-  Register<Box>("CursorHome", CursorHome<Box>);
-  Register<Box>("TypeAtEnd", TypeAtEnd<Box>);
-  Register<Box>("TypeInMiddle", TypeInMiddle<Box>);
-  Register<Box>("SelectAll", SelectAll<Box>);
-  Register<Box>("ClickPlacesCursor", ClickPlacesCursor<Box>);
-}
-
 void RegisterWindow() {
+  const std::pair<const char*, Function> ours[] = {{"TForm1/EncodeClick", EncodeClick},
+                                                   {"TForm1/DecodeClick", DecodeClick},
+                                                   {"Codec/EncodeText", CodecEncode},
+                                                   {"Codec/DecodeText", CodecDecode}};
+  const std::pair<const char*, Function> qt[] = {{"QLineEdit/EncodeClick", QtEncodeClick},
+                                                 {"QLineEdit/DecodeClick", QtDecodeClick}};
   for (const int64_t size : kSizes) {
-    using Function = void (*)(benchmark::State&);
-    for (auto [name, function] :
-         {std::pair<const char*, Function>{"TForm1/EncodeClick", EncodeClick},
-          std::pair<const char*, Function>{"TForm1/DecodeClick", DecodeClick},
-          std::pair<const char*, Function>{"Codec/EncodeText", CodecEncode},
-          std::pair<const char*, Function>{"Codec/DecodeText", CodecDecode}}) {
-      benchmark::RegisterBenchmark(name, function)
-          ->Arg(size)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    }
-    if (size > (16 << 20)) continue;
-    for (auto [name, function] :
-         {std::pair<const char*, Function>{"QLineEdit/EncodeClick", QtEncodeClick},
-          std::pair<const char*, Function>{"QLineEdit/DecodeClick", QtDecodeClick}}) {
-      auto* registered = benchmark::RegisterBenchmark(name, function);
-      registered->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();
-      if (size >= (1 << 20)) registered->Iterations(size > (1 << 20) ? 1 : 3);
-    }
+    for (const auto& [name, function] : ours) RegisterAt(name, function, size, false);
+    for (const auto& [name, function] : qt) RegisterAt(name, function, size, true);
   }
 }
 
@@ -296,8 +290,8 @@ int main(int argc, char* argv[]) {
   if (argc == 4 && std::strcmp(argv[1], "--peak-rss") == 0) {
     return PeakRss(std::strcmp(argv[2], "qt") == 0, std::atoll(argv[3]));
   }
-  RegisterAll<platform::TEdit>();
-  RegisterAll<QLineEdit>();
+  RegisterBox<platform::TEdit>();
+  RegisterBox<QLineEdit>();
   RegisterWindow();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
