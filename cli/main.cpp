@@ -18,8 +18,8 @@
 namespace {
 
 // Large enough that system calls cost little, small enough to stay in the processor's cache.
-constexpr std::size_t kReadSize = std::size_t{64} * 1024;
-constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
+constexpr std::size_t kReadSize = std::size_t{256} * 1024;
+constexpr std::size_t kWriteSize = std::size_t{256} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   if (!name) return platform::GetACP();

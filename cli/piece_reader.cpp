@@ -6,15 +6,15 @@
 
 namespace cli {
 
-PieceReader::PieceReader(std::vector<InputFile>& inputs, std::size_t pieceSize) : inputs_(inputs) {
+PieceReader::PieceReader(std::vector<InputFile>& inputs, std::size_t pieceSize)
+    : inputs_(inputs), pieceSize_(pieceSize) {
   const bool allFiles = std::all_of(inputs_.begin(), inputs_.end(),
                                     [](const InputFile& input) { return input.IsRegularFile(); });
-  if (!allFiles) {
-    buffers_.emplace_back(pieceSize);
-    return;
-  }
-  buffers_.assign(kPiecesAhead, std::vector<std::uint8_t>(pieceSize));
+  buffers_.resize(allFiles ? kPiecesAhead : 1);
+  for (auto& buffer : buffers_) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
+  if (!allFiles) return;
   sizes_.assign(kPiecesAhead, 0);
+  finished_ = inputs_.empty();
   thread_ = std::thread(&PieceReader::ReadAhead, this);
 }
 
@@ -24,62 +24,96 @@ PieceReader::~PieceReader() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  slotsFree_.notify_one();
   thread_.join();
 }
 
 std::span<const std::uint8_t> PieceReader::Next() {
   if (!thread_.joinable()) return ReadDirectly();
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return filled_ > handed_ || finished_; });
+  while (filled_ == handed_ && !finished_) {
+    if (reading_) {
+      converterWaits_ = true;
+      pieceRead_.wait(lock);
+      converterWaits_ = false;
+    } else {
+      reading_ = true;
+      ReadOnePiece(lock);
+    }
+  }
   if (filled_ == handed_) {
     if (error_) std::rethrow_exception(error_);
     return {};
   }
   // Taking this piece gives back the one handed out before it.
   const std::size_t slot = handed_++ % kPiecesAhead;
+  const bool wake = readingThreadWaits_ && ReadingThreadMayGo();
   lock.unlock();
-  changed_.notify_all();
-  return std::span(buffers_[slot]).first(sizes_[slot]);
+  if (wake) slotsFree_.notify_one();
+  return Buffer(slot).first(sizes_[slot]);
 }
 
 std::span<const std::uint8_t> PieceReader::ReadDirectly() {
   for (; current_ < inputs_.size(); ++current_) {
-    if (const std::size_t count = inputs_[current_].Read(buffers_.front())) {
-      return std::span(buffers_.front()).first(count);
-    }
+    if (const std::size_t count = inputs_[current_].Read(Buffer(0))) return Buffer(0).first(count);
   }
   return {};
 }
 
-void PieceReader::ReadAhead() {
+std::span<std::uint8_t> PieceReader::Buffer(std::size_t slot) {
+  return {buffers_[slot].get(), pieceSize_};
+}
+
+// The piece handed out last is still in use; every other slot may be filled.
+std::size_t PieceReader::FreeSlots() const { return kPiecesAhead - 1 - (filled_ - handed_); }
+
+bool PieceReader::ReadingThreadMayGo() const {
+  return stopping_ || finished_ || (!reading_ && FreeSlots() >= kFreeToResume);
+}
+
+void PieceReader::ReadOnePiece(std::unique_lock<std::mutex>& lock) {
+  const std::size_t slot = filled_ % kPiecesAhead;
+  lock.unlock();
+  std::size_t count = 0;
+  std::exception_ptr error;
   try {
-    for (; current_ < inputs_.size(); ++current_) {
-      while (true) {
-        std::unique_lock lock(mutex_);
-        // The piece handed out last is still in use; every other slot may be filled.
-        changed_.wait(lock, [this] { return stopping_ || filled_ + 1 < handed_ + kPiecesAhead; });
-        if (stopping_) return;
-        const std::size_t slot = filled_ % kPiecesAhead;
-        lock.unlock();
-        const std::size_t count = inputs_[current_].Read(buffers_[slot]);
-        if (count == 0) break;
-        lock.lock();
-        sizes_[slot] = count;
-        ++filled_;
-        lock.unlock();
-        changed_.notify_all();
-      }
+    // Inputs that end are passed over, so that a piece is never empty.
+    while (current_ < inputs_.size() && (count = inputs_[current_].Read(Buffer(slot))) == 0) {
+      ++current_;
     }
   } catch (...) {
-    const std::lock_guard lock(mutex_);
-    error_ = std::current_exception();
+    error = std::current_exception();
   }
-  {
-    const std::lock_guard lock(mutex_);
+  lock.lock();
+  reading_ = false;
+  if (count != 0) {
+    sizes_[slot] = count;
+    ++filled_;
+  } else {
+    error_ = error;
     finished_ = true;
   }
-  changed_.notify_all();
+}
+
+void PieceReader::ReadAhead() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    if (!ReadingThreadMayGo()) {
+      readingThreadWaits_ = true;
+      slotsFree_.wait(lock, [this] { return ReadingThreadMayGo(); });
+      readingThreadWaits_ = false;
+    }
+    // Reads on until every slot is filled, then waits for half of them to be free.
+    while (!stopping_ && !finished_ && !reading_ && FreeSlots() != 0) {
+      reading_ = true;
+      ReadOnePiece(lock);
+      if (converterWaits_) pieceRead_.notify_one();
+    }
+    if (stopping_ || finished_) {
+      if (converterWaits_) pieceRead_.notify_one();
+      return;
+    }
+  }
 }
 
 }  // namespace cli

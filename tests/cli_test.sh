@@ -165,6 +165,27 @@ characters is short, at byte offset 6 of the input" 'QkFA\r\nQkF' --strict decod
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
 
+# Regular files are read in pieces by whichever of two threads gets there first; a pipe is read
+# by one. Several files, empty ones among them and sizes on either side of a piece (256 KiB),
+# with a character split between two files, give what their bytes in one pipe give.
+piece=$((256 * 1024))
+head -c $((piece - 1)) "$work/large" >"$work/short"
+printf '\344' >>"$work/short"                     # the first byte of 中 ...
+printf '\270\255' >"$work/rest"                   # ... and the rest of it, in the next file
+head -c $((piece + 1)) "$work/large" >>"$work/rest"
+head -c $((piece * 3)) "$work/large" >"$work/exact"
+: >"$work/empty"
+for files in "empty short rest empty" "exact exact" "short empty empty rest large empty"; do
+  paths=()
+  for file in $files; do paths+=("$work/$file"); done
+  for command in encode decode; do
+    LC_ALL=C.UTF-8 "$cli" "$command" "${paths[@]}" >"$work/files.out" 2>"$work/files.err"
+    cat "${paths[@]}" | LC_ALL=C.UTF-8 "$cli" "$command" >"$work/pipe.out" 2>"$work/pipe.err"
+    cmp -s "$work/files.out" "$work/pipe.out" && cmp -s "$work/files.err" "$work/pipe.err" ||
+      fail "$command of the files $files differs from the same bytes through a pipe"
+  done
+done
+
 # A large strict round trip, the encoded text read in many pieces.
 "$cli" --strict -w 0 encode "$work/large" >"$work/large.enc0" || fail "strict encode of the large file"
 "$cli" --strict decode "$work/large.enc0" | cmp -s - "$work/large" ||
