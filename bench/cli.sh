@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The scramble64 developers
 # SPDX-License-Identifier: MIT
 # scramble64-cli against coreutils base64, and against cat (the cost of just reading the input), on
-# one 256 MiB text, side by side in one hyperfine run, and the tool's peak memory. Run from a release build (see README.md in this folder):
+# one 256 MiB text, side by side in one hyperfine run, and the tool's peak memory; then the tool's
+# options and cat taking turns, round after round (ROUNDS, 15 unless set). Run from a release
+# build (see README.md in this folder):
 #   bench/cli.sh build-rel
 set -euo pipefail
 build=${1:-build-rel}
@@ -47,24 +49,26 @@ done
 rounds=${ROUNDS:-15}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 variants=("encode" "-w 0 encode" "--strict encode" "decode" "--strict decode")
+# cat of each input takes its turn in the same rounds: the cost of just reading it, measured
+# under the same load as the commands set against it.
 : >"$work/times"
 for ((round = 0; round < rounds; round++)); do
-  for variant in "${variants[@]}"; do
+  for variant in "${variants[@]}" "cat text" "cat encoded"; do
     input=$work/text
-    [[ "$variant" == *decode ]] && input=$work/text.s64
+    [[ "$variant" == *decode || "$variant" == "cat encoded" ]] && input=$work/text.s64
     start=$(date +%s%N)
-    # shellcheck disable=SC2086  # the options are words
-    "$cli" $variant "$input" >/dev/null
+    if [[ "$variant" == cat* ]]; then
+      cat "$input" >/dev/null
+    else
+      # shellcheck disable=SC2086  # the options are words
+      "$cli" $variant "$input" >/dev/null
+    fi
     echo "$round|$variant|$((($(date +%s%N) - start) / 1000))" >>"$work/times"
   done
 done
-echo
-echo "| command | median | slowest/fastest | median of the rounds' ratios to the default |"
-echo "|---|---|---|---|"
-for variant in "${variants[@]}"; do
-  reference=encode
-  [[ "$variant" == *decode ]] && reference=decode
-  awk -F'|' -v variant="$variant" -v reference="$reference" '
+# The rounds' times of one command, and the median of their ratios to another's in the same round.
+summarize() {  # command, reference, label
+  awk -F'|' -v variant="$1" -v reference="$2" -v label="$3" '
     $2 == reference { base[$1] = $3 }
     $2 == variant { time[$1] = $3; times[n++] = $3 }
     function median(values, count,    sorted, i, j, swap) {
@@ -78,8 +82,25 @@ for variant in "${variants[@]}"; do
       for (round in time) ratios[m++] = time[round] / base[round]
       lo = hi = times[0]
       for (i = 1; i < n; i++) { if (times[i] < lo) lo = times[i]; if (times[i] > hi) hi = times[i] }
-      printf "| `scramble64-cli %s` | %.1f ms | %.1f / %.1f ms | %.3f |\n",
-        variant, median(times, n) / 1000, hi / 1000, lo / 1000, median(ratios, m)
+      lowest = ratios[0]
+      for (i = 1; i < m; i++) if (ratios[i] < lowest) lowest = ratios[i]
+      printf "| `%s` | %.1f ms | %.1f / %.1f ms | %.3f | %.3f |\n",
+        label, median(times, n) / 1000, hi / 1000, lo / 1000, median(ratios, m), lowest
     }' "$work/times"
+}
+echo
+echo "| command | median | slowest/fastest | median of the rounds' ratios to the default | lowest |"
+echo "|---|---|---|---|---|"
+for variant in "${variants[@]}"; do
+  reference=encode
+  [[ "$variant" == *decode ]] && reference=decode
+  summarize "$variant" "$reference" "scramble64-cli $variant"
 done
+echo
+echo "| command | median | slowest/fastest | median of the rounds' ratios to cat of its input | lowest |"
+echo "|---|---|---|---|---|"
+summarize encode "cat text" "scramble64-cli encode"
+summarize decode "cat encoded" "scramble64-cli decode"
+summarize "cat text" "cat text" "cat text"
+summarize "cat encoded" "cat encoded" "cat encoded text"
 echo "$rounds rounds; load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
