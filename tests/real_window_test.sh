@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The scramble64 developers
 # SPDX-License-Identifier: MIT
 # Drives the real program in an X display as a person would: types a text, presses Encode, copies
-# the result, pastes it back, presses Decode, and checks the text came back whole.
+# the result, pastes it back, presses Decode, and checks the text came back whole; then selects,
+# copies, edits and drags text between the boxes.
 # First, under a window manager that frames it, the window must sit in the middle of the screen,
 # frame and all.
 set -euo pipefail
@@ -85,6 +86,28 @@ echo "primary: $primary, copied: $copied, edited: $edited, undone: $undone"
 if [ "$primary" != gamma ] || [ "$copied" != gamma ] || [ "$edited" != 'alpha beta delta' ] ||
   [ "$undone" != 'alpha beta gamma' ]; then
   echo "FAIL: selecting, copying, typing over and undoing in the source box" >&2
+  exit 1
+fi
+
+# Dragging the source box's text into the empty result box copies it there, as Qt's line edit does:
+# the source keeps it.
+click 200 90
+xdotool key --window "$window" ctrl+a BackSpace
+source_box
+xdotool key --window "$window" ctrl+a
+sleep 0.3
+xdotool mousemove --sync --window "$window" 50 42 mousedown 1 sleep 0.3 \
+  mousemove --window "$window" 70 50 sleep 0.3 mousemove --window "$window" 150 85 sleep 0.3 \
+  mousemove --window "$window" 160 90 sleep 0.5 mouseup 1
+sleep 0.5
+dropped=$(copy_result)
+source_box
+xdotool key --window "$window" ctrl+a ctrl+c
+sleep 0.3
+kept=$(xclip -o -selection clipboard)
+echo "dropped: $dropped, kept: $kept"
+if [ "$dropped" != 'alpha beta gamma' ] || [ "$kept" != 'alpha beta gamma' ]; then
+  echo "FAIL: dragging the source box's text into the result box" >&2
   exit 1
 fi
 kill -0 "$pid"
