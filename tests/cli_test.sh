@@ -181,8 +181,10 @@ for files in "empty short rest empty" "exact exact" "short empty empty rest larg
   for command in encode decode; do
     LC_ALL=C.UTF-8 "$cli" "$command" "${paths[@]}" >"$work/files.out" 2>"$work/files.err"
     cat "${paths[@]}" | LC_ALL=C.UTF-8 "$cli" "$command" >"$work/pipe.out" 2>"$work/pipe.err"
-    cmp -s "$work/files.out" "$work/pipe.out" && cmp -s "$work/files.err" "$work/pipe.err" ||
+    if ! cmp -s "$work/files.out" "$work/pipe.out" ||
+      ! cmp -s "$work/files.err" "$work/pipe.err"; then
       fail "$command of the files $files differs from the same bytes through a pipe"
+    fi
   done
 done
 
