@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -288,6 +289,7 @@ class EditTest : public QObject {
   void accessibleTextMatchesTheBox();
   void clicksOnPreeditGoToTheInputMethod_data();
   void clicksOnPreeditGoToTheInputMethod();
+  void inputPanelIsAskedForAsQtsLineEdit();
   void longTextKeepsEveryCharacter();
 };
 
@@ -775,10 +777,12 @@ void EditTest::clicksOnPreeditGoToTheInputMethod_data() {
       << Mouse::Click << qsizetype(5) << qsizetype(0) << QStringList{QStringLiteral("click 2")};
   QTest::newRow("click at its end")
       << Mouse::Click << qsizetype(8) << qsizetype(0) << QStringList{QStringLiteral("click 5")};
+  // Both commit, and the release then asks for the on-screen keyboard.
+  const QStringList commitThenShow = {QStringLiteral("commit"), QStringLiteral("show")};
   QTest::newRow("click before it")
-      << Mouse::Click << qsizetype(1) << qsizetype(0) << QStringList{QStringLiteral("commit")};
+      << Mouse::Click << qsizetype(1) << qsizetype(0) << commitThenShow;
   QTest::newRow("click after it") << Mouse::Click << qsizetype(10) << qsizetype(0)
-                                  << QStringList{QStringLiteral("commit")};
+                                  << commitThenShow;
   QTest::newRow("double click on it")
       << Mouse::DoubleClick << qsizetype(5) << qsizetype(0) << compare;
   QTest::newRow("double click after it")
@@ -869,6 +873,41 @@ void EditTest::clicksOnPreeditGoToTheInputMethod() {
     QCOMPARE(ours.text, text);
     QCOMPARE(ours.cursor, 3);
   }
+}
+
+// Where there is an on-screen keyboard, a click in the box asks for it, and so does a key.
+void EditTest::inputPanelIsAskedForAsQtsLineEdit() {
+  QObject* context = TestInputContext();
+  if (context == nullptr) QSKIP("needs the tests' input method (QT_IM_MODULE=scramble64-test)");
+  SideBySide boxes;
+  boxes.SetText(kMixed);
+  boxes.qt_.setCursorPosition(0);
+  boxes.ours_.setCursorPosition(0);
+  boxes.Repaint();
+  const QPoint point(boxes.ours_.cursorRectAt(3).left() + 5, boxes.ours_.height() / 2);
+  const auto run = [&](QWidget& box) {
+    SideBySide::Activate(&box);
+    QStringList calls;
+    const auto step = [&](const QString& name, const std::function<void()>& action) {
+      QMetaObject::invokeMethod(context, "ForgetCalls");
+      action();
+      calls << name + QStringLiteral(": ") + context->property("calls").toStringList().join(u',');
+    };
+    step(QStringLiteral("click"), [&] { QTest::mouseClick(&box, Qt::LeftButton, {}, point); });
+    step(QStringLiteral("right click"),
+         [&] { QTest::mouseClick(&box, Qt::RightButton, {}, point); });
+    step(QStringLiteral("key"), [&] { QTest::keyClick(&box, Qt::Key_X); });
+    box.setProperty("readOnly", true);
+    step(QStringLiteral("click, read-only"),
+         [&] { QTest::mouseClick(&box, Qt::LeftButton, {}, point); });
+    return calls;
+  };
+  const QStringList qt = run(boxes.qt_);
+  const QStringList ours = run(boxes.ours_);
+  QCOMPARE(ours, qt);
+  const QStringList expected = {QStringLiteral("click: show"), QStringLiteral("right click: "),
+                                QStringLiteral("key: show"), QStringLiteral("click, read-only: ")};
+  QCOMPARE(ours, expected);
 }
 
 void EditTest::accessibleTextMatchesTheBox() {

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Drives the real program in an X display as a person would: types a text, presses Encode, copies
 # the result, pastes it back, presses Decode, and checks the text came back whole; then selects,
-# copies, edits and drags text between the boxes.
+# copies, edits, drags and middle-click pastes text between the boxes.
 # First, under a window manager that frames it, the window must sit in the middle of the screen,
 # frame and all.
 set -euo pipefail
@@ -108,6 +108,21 @@ kept=$(xclip -o -selection clipboard)
 echo "dropped: $dropped, kept: $kept"
 if [ "$dropped" != 'alpha beta gamma' ] || [ "$kept" != 'alpha beta gamma' ]; then
   echo "FAIL: dragging the source box's text into the result box" >&2
+  exit 1
+fi
+
+# A middle click in the empty result box pastes the source box's selection there.
+click 200 90
+xdotool key --window "$window" ctrl+a BackSpace
+source_box
+xdotool key --window "$window" End shift+ctrl+Left
+sleep 0.3
+xdotool mousemove --sync --window "$window" 200 90 click 2
+sleep 0.3
+middle=$(copy_result)
+echo "middle click: $middle"
+if [ "$middle" != gamma ]; then
+  echo "FAIL: a middle click pasting the selection into the result box" >&2
   exit 1
 fi
 kill -0 "$pid"

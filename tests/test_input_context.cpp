@@ -30,6 +30,8 @@ class TTestInputContext : public QPlatformInputContext {
     Send(preedit, QString());
   }
 
+  void showInputPanel() override { calls_ << QStringLiteral("show"); }
+
   void reset() override {
     calls_ << QStringLiteral("reset");
     preedit_.clear();

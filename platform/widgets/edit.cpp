@@ -215,11 +215,6 @@ void TEdit::PasteFrom(QClipboard::Mode mode) {
   Finish();
 }
 
-void TEdit::InsertPieces(const TPieceText& text) {
-  state_.Insert(text);
-  Finish();
-}
-
 void TEdit::MoveCursor(qsizetype position, bool mark) {
   CommitPreedit();
   // A position taken with a pre-edit text in view may lie past the end once the input method has
@@ -695,13 +690,26 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
       CopyTo(QClipboard::Selection);
     } else if (!readOnly_ && event->button() == Qt::MiddleButton) {
       state_.Deselect();
-      const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
-      if (const auto* ours = qobject_cast<const TTextMimeData*>(data); ours != nullptr) {
-        InsertPieces(ours->Pieces());
-      } else {
-        insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
-      }
+      PasteFrom(QClipboard::Selection);
     }
+  }
+  if (!readOnly_ && rect().contains(event->position().toPoint())) {
+    RequestInputPanel(event->button(), clickCausedFocus_);
+  }
+  clickCausedFocus_ = false;
+}
+
+void TEdit::keyReleaseEvent(QKeyEvent* event) {
+  if (!readOnly_) RequestInputPanel(Qt::LeftButton, false);
+  QWidget::keyReleaseEvent(event);
+}
+
+void TEdit::RequestInputPanel(Qt::MouseButton button, bool clickCausedFocus) const {
+  if (button != Qt::LeftButton || !qApp->autoSipEnabled()) return;
+  const auto behaviour = static_cast<QStyle::RequestSoftwareInputPanel>(
+      style()->styleHint(QStyle::SH_RequestSoftwareInputPanel, nullptr, this));
+  if (!clickCausedFocus || behaviour == QStyle::RSIP_OnMouseClick) {
+    QGuiApplication::inputMethod()->show();
   }
 }
 
@@ -733,6 +741,7 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::MouseFocusReason) clickCausedFocus_ = true;
   if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
        reason == Qt::ShortcutFocusReason) &&
       !state_.HasSelectedText()) {

@@ -90,6 +90,7 @@ class TEdit : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -111,12 +112,14 @@ class TEdit : public QWidget {
   void MoveCursor(qsizetype position, bool mark);
   void CopyTo(QClipboard::Mode mode) const;
   void PasteFrom(QClipboard::Mode mode);
-  void InsertPieces(const TPieceText& text);
   void SelectWordAt(qsizetype position);
   // While an input method composes, a click on its pre-edit text is the input method's to handle:
   // true if the event was on it, and a release there is passed on as a click at that place.
   bool SendMouseToInputMethod(QMouseEvent* event);
   void SelectByDragTo(QPoint point);
+  // Asks for the on-screen keyboard, where there is one, as Qt's line edit does on a click in the
+  // box (unless the click only brought the focus) and on a key.
+  void RequestInputPanel(Qt::MouseButton button, bool clickCausedFocus) const;
   void DeleteSelected();
   void Drag();
   // Signals, repaints and tells accessibility what the last operation changed.
@@ -154,6 +157,7 @@ class TEdit : public QWidget {
   QPoint tripleClickPoint_;
   QBasicTimer dragTimer_;
   QPoint mousePressPoint_;
+  bool clickCausedFocus_ = false;
 };
 
 }  // namespace platform
