@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QTest>
 
 #include <functional>
@@ -281,6 +282,8 @@ class EditTest : public QObject {
   void randomStepsBehaveAsQtsLineEdit();
   void looksAsQtsLineEdit_data();
   void looksAsQtsLineEdit();
+  void focusedLooksAsQtsLineEdit_data();
+  void focusedLooksAsQtsLineEdit();
   void startingADragOffersWhatQtsLineEditOffers();
   void droppingTextBehavesAsQtsLineEdit_data();
   void droppingTextBehavesAsQtsLineEdit();
@@ -566,6 +569,53 @@ void EditTest::looksAsQtsLineEdit() {
     ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
   }
   QVERIFY(ourPicture == qtPicture);
+}
+
+// A style that says whether the cursor shows while there is a selection.
+class TCursorWithSelectionStyle : public QProxyStyle {
+ public:
+  explicit TCursorWithSelectionStyle(bool show) : show_(show) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_BlinkCursorWhenTextSelected) return show_ ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+
+ private:
+  bool show_;
+};
+
+void EditTest::focusedLooksAsQtsLineEdit_data() {
+  QTest::addColumn<bool>("cursorWithSelection");
+  QTest::newRow("cursor shown with a selection") << true;
+  QTest::newRow("cursor hidden with a selection") << false;
+}
+
+// With the focus, a selection and the cursor at its end, as the style wants it: each box is
+// pictured in the first half of its cursor's blink, straight after it was selected.
+void EditTest::focusedLooksAsQtsLineEdit() {
+  QFETCH(bool, cursorWithSelection);
+  TCursorWithSelectionStyle style(cursorWithSelection);
+  SideBySide boxes;
+  boxes.qt_.setStyle(&style);
+  boxes.ours_.setStyle(&style);
+  boxes.SetText(kMixed);
+  const auto picture = [&](auto& box) {
+    SideBySide::Activate(&box);
+    box.setCursorPosition(0);
+    box.repaint();
+    box.setSelection(2, 9);
+    return box.grab().toImage();
+  };
+  const QImage qt = picture(boxes.qt_);
+  const QImage ours = picture(boxes.ours_);
+  boxes.qt_.setStyle(nullptr);
+  boxes.ours_.setStyle(nullptr);
+  if (ours != qt) {
+    qt.save(QDir::temp().filePath(QStringLiteral("edit_test_focused_qt.png")));
+    ours.save(QDir::temp().filePath(QStringLiteral("edit_test_focused_ours.png")));
+  }
+  QVERIFY(ours == qt);
 }
 
 // What a drag of the selection offers: the text, and the actions a target may take.

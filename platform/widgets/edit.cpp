@@ -398,7 +398,11 @@ void TEdit::paintEvent(QPaintEvent* /*event*/) {
     selections.append(range);
   }
   layout.Layout().draw(&painter, topLeft, selections, contents);
-  if (cursorVisible_ && !readOnly_ && blinkOn_ && !hideCursor_) {
+  // Some styles hide the cursor while there is a selection.
+  const bool cursorWithSelection =
+      !state_.HasSelectedText() || !preedit_.text.isEmpty() ||
+      style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this) != 0;
+  if (cursorVisible_ && !readOnly_ && blinkOn_ && !hideCursor_ && cursorWithSelection) {
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
     const qsizetype local = state_.Cursor() - layout.Start() + preedit_.cursor;
     layout.Layout().drawCursor(&painter, topLeft, static_cast<int>(local), cursorWidth);
