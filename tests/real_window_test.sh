@@ -117,12 +117,29 @@ xdotool key --window "$window" ctrl+a BackSpace
 source_box
 xdotool key --window "$window" End shift+ctrl+Left
 sleep 0.3
-xdotool mousemove --sync --window "$window" 200 90 click 2
+# xdotool's --sync waits for the pointer to move, so no two moves in a row go to one point.
+xdotool mousemove --sync --window "$window" 210 90 click 2
 sleep 0.3
 middle=$(copy_result)
 echo "middle click: $middle"
 if [ "$middle" != gamma ]; then
   echo "FAIL: a middle click pasting the selection into the result box" >&2
+  exit 1
+fi
+
+# A word dragged to the end of its own box is copied there.
+xdotool mousemove --sync --window "$window" 40 42 click --repeat 2 --delay 80 1
+sleep 0.8
+xdotool mousemove --sync --window "$window" 42 42 mousedown 1 sleep 0.3 \
+  mousemove --window "$window" 60 44 sleep 0.3 mousemove --window "$window" 300 42 sleep 0.3 \
+  mousemove --window "$window" 310 42 sleep 0.5 mouseup 1
+sleep 0.5
+xdotool key --window "$window" ctrl+a ctrl+c
+sleep 0.3
+within=$(xclip -o -selection clipboard)
+echo "dragged within: $within"
+if [ "$within" != 'alpha beta gammaalpha' ]; then
+  echo "FAIL: dragging a word to the end of its own box" >&2
   exit 1
 fi
 kill -0 "$pid"
