@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
+#include <malloc.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -18,7 +20,6 @@
 namespace {
 
 // Large enough that system calls cost little, small enough to stay in the processor's cache.
-constexpr std::size_t kReadSize = std::size_t{256} * 1024;
 constexpr std::size_t kWriteSize = std::size_t{256} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
@@ -40,7 +41,7 @@ void Transform(const cli::CommandLine& commandLine) {
       scramble64::StreamOptions{.wrap = commandLine.wrap, .strict = commandLine.strict});
   const cli::Pages pages{textPage, codePage};
   try {
-    cli::PieceReader reader(inputs, kReadSize);
+    cli::PieceReader reader(inputs, stream.PreferredPieceSize());
     for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
     stream.Finish();
   } catch (const scramble64::StrictError& error) {
@@ -67,6 +68,14 @@ void ListCodePages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The conversions allocate and free buffers of the same few sizes for every piece. Left to
+  // itself, the allocator would give the top of the heap back to the kernel and take it again
+  // piece after piece: system calls, fresh pages to fault in and clear, and with the reading
+  // thread a flush of the other core's address cache each time. The heap stays as large as one
+  // piece's buffers need either way.
+  constexpr int kHeapKept = 16 << 20;
+  mallopt(M_TRIM_THRESHOLD, kHeapKept);
+  mallopt(M_MMAP_THRESHOLD, kHeapKept);
   // A reader that goes away ends the program quietly, as it does any tool in a pipeline, even
   // where the parent process ignored SIGPIPE.
   std::signal(SIGPIPE, SIG_DFL);

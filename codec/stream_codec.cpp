@@ -130,6 +130,14 @@ bool IsUtf8Throughout(const platform::CodePage& textPage, const platform::TEncod
   return textPage.IsUtf8() && encoding.GetCodePage().IsUtf8();
 }
 
+// Pieces whose buffers stay in the processor's cache, yet large enough that the calls per piece
+// cost little. UTF-8 taken as it is needs a buffer or two of the piece's size; the way through
+// UTF-16 some six, so it goes fastest in smaller pieces.
+std::size_t PieceSizeFor(bool utf8Throughout) {
+  constexpr std::size_t kKiB = 1024;
+  return (utf8Throughout ? 256 : 64) * kKiB;
+}
+
 }  // namespace
 
 TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEncoding encoding,
@@ -162,6 +170,8 @@ void TextStreamEncoder::Write(std::span<const std::uint8_t> input) {
   AddValidUtf8(input.first(valid));
   if (valid < input.size()) AddText(input.subspan(valid), false);
 }
+
+std::size_t TextStreamEncoder::PreferredPieceSize() const { return PieceSizeFor(utf8Throughout_); }
 
 void TextStreamEncoder::AddValidUtf8(std::span<const std::uint8_t> text) {
   const std::span<std::uint8_t> scrambled = AtLeast(scrambled_, text.size());
@@ -274,6 +284,8 @@ void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
   }
   DecodeInput(input);
 }
+
+std::size_t TextStreamDecoder::PreferredPieceSize() const { return PieceSizeFor(utf8Throughout_); }
 
 void TextStreamDecoder::DecodeInput(std::span<const std::uint8_t> input) {
   if (utf8Throughout_) {

@@ -45,6 +45,8 @@ class TextStreamEncoder {
   // lines are unbroken (wrap 0).
   void Finish();
   const Losses& GetLosses() const { return losses_; }
+  // The size of the pieces to Write for speed; any size gives the same output.
+  std::size_t PreferredPieceSize() const;
 
  private:
   // The text of input bytes, which end the input so far. Every piece of text holds whole
@@ -84,6 +86,8 @@ class TextStreamDecoder {
   void Write(std::span<const std::uint8_t> input);
   void Finish();
   const Losses& GetLosses() const { return losses_; }
+  // The size of the pieces to Write for speed; any size gives the same output.
+  std::size_t PreferredPieceSize() const;
 
  private:
   void DecodeInput(std::span<const std::uint8_t> input);
