@@ -6,13 +6,20 @@
 
 namespace cli {
 
+namespace {
+
+bool AllRegularFiles(const std::vector<InputFile>& inputs) {
+  return std::all_of(inputs.begin(), inputs.end(),
+                     [](const InputFile& input) { return input.IsRegularFile(); });
+}
+
+}  // namespace
+
 PieceReader::PieceReader(std::vector<InputFile>& inputs, std::size_t pieceSize)
-    : inputs_(inputs), pieceSize_(pieceSize) {
-  const bool allFiles = std::all_of(inputs_.begin(), inputs_.end(),
-                                    [](const InputFile& input) { return input.IsRegularFile(); });
-  buffers_.resize(allFiles ? kPiecesAhead : 1);
-  for (auto& buffer : buffers_) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
-  if (!allFiles) return;
+    : inputs_(inputs),
+      pieceSize_(pieceSize),
+      memory_(pieceSize * (AllRegularFiles(inputs) ? kPiecesAhead : 1)) {
+  if (!AllRegularFiles(inputs_)) return;
   sizes_.assign(kPiecesAhead, 0);
   finished_ = inputs_.empty();
   thread_ = std::thread(&PieceReader::ReadAhead, this);
@@ -61,7 +68,7 @@ std::span<const std::uint8_t> PieceReader::ReadDirectly() {
 }
 
 std::span<std::uint8_t> PieceReader::Buffer(std::size_t slot) {
-  return {buffers_[slot].get(), pieceSize_};
+  return {memory_.Data() + slot * pieceSize_, pieceSize_};
 }
 
 // The piece handed out last is still in use; every other slot may be filled.

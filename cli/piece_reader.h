@@ -5,13 +5,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "files.h"
+#include "piece_memory.h"
 
 namespace cli {
 
@@ -51,8 +51,7 @@ class PieceReader {
   std::vector<InputFile>& inputs_;
   std::size_t current_ = 0;  // the input being read, changed only by the thread reading
   std::size_t pieceSize_;
-  // Left uninitialised: the reads fill them, and clearing them first would cost a pass.
-  std::vector<std::unique_ptr<std::uint8_t[]>> buffers_;
+  PieceMemory memory_;  // a slot of pieceSize_ bytes for each piece read ahead, or one
   std::vector<std::size_t> sizes_;
 
   std::mutex mutex_;
