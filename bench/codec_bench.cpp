@@ -15,6 +15,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/code_page.h"
 #include "platform/text/encoding.h"
+#include "platform/text/kernels/kernel_set_choice.h"
 
 namespace {
 
@@ -150,4 +151,12 @@ BENCHMARK(LineOf100Characters)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond)->Us
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[]) {
+  // bench/kernel_sets.sh holds one kernel set against another through the environment.
+  platform::ChooseKernelSetFromEnvironment();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

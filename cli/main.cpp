@@ -16,6 +16,7 @@
 #include "loss_report.h"
 #include "piece_reader.h"
 #include "platform/text/code_page.h"
+#include "platform/text/kernels/kernel_set_choice.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
   // A reader that goes away ends the program quietly, as it does any tool in a pipeline, even
   // where the parent process ignored SIGPIPE.
   std::signal(SIGPIPE, SIG_DFL);
+  platform::ChooseKernelSetFromEnvironment();
   try {
     const cli::CommandLine commandLine =
         cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

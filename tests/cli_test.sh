@@ -36,6 +36,11 @@ expect_output "58 bytes" "$line\\r\\nKw==\\r\\n" sh -c "printf %058d 0 | tr 0 x 
 expect_output "lenient decode" 'Hello, 世界' sh -c "printf 'Wz43 NzR3\\ng7/r\\r\\nDbwOFw' | '$cli' decode"
 expect_output "decode 936" '中文' sh -c "printf 'zdPV3w==' | '$cli' decode -c 936"
 expect_output "files in order and -" 'Hello, 世界' sh -c "printf 'Wz43NzR3' > '$work/a'; printf 'g7/rDbwOFw==' | '$cli' decode '$work/a' -"
+# A kernel set this processor does not run is named, and the fastest gives the same answer.
+expect_output "unknown kernel set" 'Yg==\r\n' \
+  sh -c "printf A | SCRAMBLE64_KERNELS=no-such '$cli' encode 2>'$work/kernels.err'"
+grep -q "SCRAMBLE64_KERNELS=no-such is not a kernel set this processor runs" "$work/kernels.err" ||
+  fail "unknown kernel set: message '$(cat "$work/kernels.err")'"
 
 # A large file round trip, in memory that does not grow with the input.
 yes 'Scramble 六十四 base64, café: the quick brown fox jumps over the lazy dog.' |

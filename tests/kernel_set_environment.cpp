@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string_view>
 
-#include "platform/text/kernels/kernel_set.h"
+#include "platform/text/kernels/kernel_set_choice.h"
 
 namespace {
 
-// A run with SCRAMBLE64_KERNELS set is meant for that set: where this processor does not run it,
-// every test is skipped rather than passed with another set.
+// A run with the kernel set variable set is meant for that set: where this processor does not
+// run it, every test is skipped rather than passed with another set.
 class NamedKernelSetRunsHere : public testing::Environment {
  public:
   void SetUp() override {
-    const char* const wanted = std::getenv("SCRAMBLE64_KERNELS");
-    if (wanted == nullptr || *wanted == '\0') return;
-    if (platform::ChosenKernelSet().name != std::string_view(wanted)) {
-      GTEST_SKIP() << "this processor does not run the kernel set " << wanted;
+    if (!platform::ChooseKernelSetFromEnvironment()) {
+      GTEST_SKIP() << "this processor does not run the kernel set "
+                   << std::getenv(platform::kKernelSetVariable);
     }
   }
 };

@@ -79,14 +79,17 @@ struct KernelSet {
                                       char16_t highestMapped, std::uint8_t* out);
 };
 
-// The set the codec uses: the one the environment variable SCRAMBLE64_KERNELS names, where this
-// processor runs it, else the fastest that it runs; chosen at first use.
+// The set the codec uses: the chosen one, unless a test holds another in use.
 const KernelSet& Kernels();
 // Every set this processor runs, the portable one first and the fastest last.
 std::span<const KernelSet* const> KernelSetsHere();
 // Makes the codec use `set`, so that tests and fuzz targets can hold one set against another.
 void UseKernelSet(const KernelSet& set);
-// The set chosen at first use.
+// The fastest set this processor runs, unless a program chose another with ChooseKernelSet.
 const KernelSet& ChosenKernelSet();
+// Makes the set called `name` the chosen one and the one in use, where this processor runs it;
+// says whether it does. Only a program's own main chooses, before the codec's first use: the
+// command-line tool, the tests and the benchmarks, to compare sets (kernel_set_choice.h).
+bool ChooseKernelSet(std::string_view name);
 
 }  // namespace platform

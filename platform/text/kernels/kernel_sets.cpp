@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -37,20 +35,9 @@ const std::vector<const KernelSet*>& SetsHere() {
   return sets;
 }
 
-const KernelSet& Choose() {
-  const auto& here = SetsHere();
-  const char* const wanted = std::getenv("SCRAMBLE64_KERNELS");
-  if (wanted == nullptr || *wanted == '\0') return *here.back();
-  const auto named = std::find_if(here.begin(), here.end(), [&](const KernelSet* set) {
-    return set->name == std::string_view(wanted);
-  });
-  if (named != here.end()) return **named;
-  // Said once, so that a comparison does not go on unawares with another set.
-  std::fprintf(
-      stderr,
-      "scramble64: SCRAMBLE64_KERNELS=%s is not a kernel set this processor runs; using %.*s\n",
-      wanted, static_cast<int>(here.back()->name.size()), here.back()->name.data());
-  return *here.back();
+std::atomic<const KernelSet*>& Chosen() {
+  static std::atomic<const KernelSet*> set{SetsHere().back()};
+  return set;
 }
 
 std::atomic<const KernelSet*>& InUse() {
@@ -60,9 +47,16 @@ std::atomic<const KernelSet*>& InUse() {
 
 }  // namespace
 
-const KernelSet& ChosenKernelSet() {
-  static const KernelSet& chosen = Choose();
-  return chosen;
+const KernelSet& ChosenKernelSet() { return *Chosen().load(std::memory_order_relaxed); }
+
+bool ChooseKernelSet(std::string_view name) {
+  const auto& here = SetsHere();
+  const auto named = std::find_if(here.begin(), here.end(),
+                                  [&](const KernelSet* set) { return set->name == name; });
+  if (named == here.end()) return false;
+  Chosen().store(*named, std::memory_order_relaxed);
+  UseKernelSet(**named);
+  return true;
 }
 
 const KernelSet& Kernels() { return *InUse().load(std::memory_order_relaxed); }
