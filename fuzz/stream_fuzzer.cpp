@@ -5,6 +5,7 @@
 // chooses, and the UTF-8 pass-through against the real round trip. A strict stream either stops
 // at a finding inside the input or gives the lenient output with nothing replaced.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "codec/stream_codec.h"
@@ -54,16 +55,6 @@ void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& c
   }
 }
 
-bool KeepsAscii(const platform::CodePage& page) {
-  std::vector<std::uint8_t> ascii(0x80);
-  std::u16string units(0x80, u'\0');
-  for (std::size_t c = 0; c < ascii.size(); ++c) {
-    ascii[c] = static_cast<std::uint8_t>(c);
-    units[c] = static_cast<char16_t>(c);
-  }
-  return platform::MultiByteToWideChar(page, ascii) == units;
-}
-
 // The encoded text in lines of `wrap` characters, CR LF after each and at the end, or in one line
 // without any line break for 0.
 std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
@@ -83,12 +74,11 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const std::size_t pieceSize = fuzzing::PieceSize(data[0]);
   const std::size_t wrap = data[1] % 101;
-  // The text around the program is UTF-8 half the time, as on most desktops, and else in any
-  // code page a locale can have: one that keeps ASCII as it is, as glibc's locales do.
+  // The text around the program is UTF-8 half the time, as on most desktops, and else the
+  // active code page a locale with any accepted code page gives.
   const auto [textPageChoice, input] = fuzzing::SplitInput(data + 2, size - 2);
-  const platform::CodePage utf8 = *platform::CodePage::FromNumber(platform::CodePage::kUtf8);
-  const platform::CodePage& textPage =
-      data[2] < 0x80 || !KeepsAscii(*textPageChoice) ? utf8 : *textPageChoice;
+  const platform::CodePage textPage =
+      platform::ActiveCodePageFor(data[2] < 0x80 ? std::nullopt : std::optional(*textPageChoice));
   const auto [codePage, payload] = fuzzing::SplitInput(input.data(), input.size());
   if (codePage == nullptr) return 0;
 

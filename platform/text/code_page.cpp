@@ -80,7 +80,8 @@ std::string Normalized(std::string_view name) {
 std::optional<std::string> EncodedAfresh(const std::string& name, std::u32string_view text) {
   const IconvHandle encoder(name, kIconvCharacters);
   if (!encoder.IsOpen()) return std::nullopt;
-  std::string bytes(64, '\0');
+  // Room for the longest character of any code page, and for an announcement and a shift.
+  std::string bytes(text.size() * 8 + 64, '\0');
   char* in = reinterpret_cast<char*>(const_cast<char32_t*>(text.data()));
   std::size_t inLeft = text.size() * sizeof(char32_t);
   char* out = bytes.data();
@@ -96,7 +97,7 @@ std::optional<std::string> EncodedAfresh(const std::string& name, std::u32string
 std::u32string DecodedAfresh(const std::string& name, std::string bytes) {
   const IconvHandle decoder(kIconvCharacters, name);
   if (!decoder.IsOpen()) return {};
-  std::u32string text(16, U'\0');
+  std::u32string text(bytes.size() + 1, U'\0');
   char* in = bytes.data();
   std::size_t inLeft = bytes.size();
   char* out = reinterpret_cast<char*>(text.data());
@@ -122,6 +123,13 @@ bool IsByteOriented(const std::string& name) {
     return twoEncoded->size() == oneEncoded->size() + 1 && DecodedAfresh(name, *twoEncoded) == two;
   }
   return false;
+}
+
+// The printable ASCII characters and the line break.
+std::u32string AsciiText() {
+  std::u32string text = U"\r\n";
+  for (char32_t c = U' '; c <= U'~'; ++c) text += c;
+  return text;
 }
 
 bool IsPlainAscii(const std::string& normalizedName) {
@@ -183,14 +191,25 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
   return CodePage(0, iconvName, iconvName, {}, {});
 }
 
+bool KeepsAscii(const CodePage& page) {
+  static const std::u32string ascii = AsciiText();
+  const std::string bytes(ascii.begin(), ascii.end());
+  return EncodedAfresh(page.IconvName(), ascii) == bytes &&
+         DecodedAfresh(page.IconvName(), bytes) == ascii;
+}
+
+CodePage ActiveCodePageFor(const std::optional<CodePage>& localePage) {
+  if (localePage && KeepsAscii(*localePage)) return *localePage;
+  return *CodePage::FromNumber(CodePage::kUtf8);
+}
+
 CodePage CodePageOfLocale(const char* localeName) {
-  CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   locale_t locale = newlocale(LC_CTYPE_MASK, localeName, nullptr);
-  if (locale == nullptr) return utf8;
+  if (locale == nullptr) return ActiveCodePageFor(std::nullopt);
   const std::string charset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
-  if (IsPlainAscii(Normalized(charset))) return utf8;
-  return CodePage::FromName(charset).value_or(utf8);
+  if (IsPlainAscii(Normalized(charset))) return ActiveCodePageFor(std::nullopt);
+  return ActiveCodePageFor(CodePage::FromName(charset));
 }
 
 const CodePage& GetACP() {

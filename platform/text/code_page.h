@@ -54,9 +54,17 @@ class CodePage {
   std::span<const std::string_view> aliases_;
 };
 
-// The code page of a locale's LC_CTYPE, read without touching the process's own locale. "" means
-// the locale the environment names. A plain ASCII locale, a locale that is not installed, or a
-// character set FromName refuses stands in as UTF-8, the Linux desktop's own.
+// Whether the printable ASCII characters, CR and LF are their own bytes in `page`, both ways, as
+// they are in every ANSI code page. Base64 text and the command line's own text rely on it.
+bool KeepsAscii(const CodePage& page);
+
+// The active code page for a locale whose character set is `localePage`: the page itself where it
+// keeps ASCII, else UTF-8, the Linux desktop's own, as for no page at all.
+CodePage ActiveCodePageFor(const std::optional<CodePage>& localePage);
+
+// The active code page for a locale's LC_CTYPE, read without touching the process's own locale.
+// "" means the locale the environment names. A plain ASCII locale, a locale that is not
+// installed, or a character set FromName refuses stands in as UTF-8, as ActiveCodePageFor has it.
 CodePage CodePageOfLocale(const char* localeName);
 
 // The active code page: the environment's, read on first use and kept for the life of the process.
