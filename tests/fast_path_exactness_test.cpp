@@ -165,7 +165,8 @@ std::vector<std::vector<std::uint8_t>> Utf8Samples() {
   return sequences;
 }
 
-// `sequence` at byte `at` of 100 bytes of `filler` characters (cut to ASCII where they do not fit).
+// `sequence` at byte `at` of 160 bytes of `filler` characters (cut to ASCII where they do not fit):
+// long enough for two steps of the widest kernels.
 std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, std::size_t at,
                                    std::string_view filler) {
   std::vector<std::uint8_t> bytes;
@@ -180,7 +181,7 @@ std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, st
   };
   fill(at);
   bytes.insert(bytes.end(), sequence.begin(), sequence.end());
-  fill(100);
+  fill(160);
   return bytes;
 }
 
@@ -188,11 +189,12 @@ std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, st
 class VectorKernels : public testing_support::WithKernelSet {};
 SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(VectorKernels);
 
-// Placed across the boundaries of the vector blocks, amid ASCII and amid three-byte characters.
+// Placed across the boundaries of the vector blocks of 32 and 64 bytes, amid ASCII and amid
+// three-byte characters.
 TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
-    for (const std::size_t at : {0u, 30u, 31u, 32u}) {
+    for (const std::size_t at : {0u, 30u, 31u, 32u, 62u, 63u, 64u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
         UsePortableSet();
@@ -205,12 +207,13 @@ TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
 }
 
 // Read whole and with a cut-off end left for later, amid two- and three-byte characters and
-// words of ASCII, with and without accented letters.
+// words of ASCII, with and without accented letters, within a step and across the ends of steps
+// of 32 and 64 bytes.
 TEST_P(VectorKernels, Utf8DecodingMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler :
        {"\xC3\xA9", "\xE4\xB8\x80", "wordy \xE4\xB8\x80", "caf\xC3\xA9 au lait "}) {
-    for (const std::size_t at : {13u, 30u}) {
+    for (const std::size_t at : {13u, 30u, 62u, 63u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
         const std::span<const std::uint8_t> cutShort = std::span(bytes).first(at + 2);
@@ -250,7 +253,7 @@ TEST_P(VectorKernels, Utf8EncodingMatchesPortableSet) {
   }
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
     for (std::u16string text : {mixed, below800}) {
-      text[unit % 24 + 4] = static_cast<char16_t>(unit);
+      text[unit % 56 + 4] = static_cast<char16_t>(unit);
       text[0] = static_cast<char16_t>(unit);
       expectAlike(text);
     }

@@ -2,14 +2,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// GCC 12's AVX-512 headers start several intrinsics from an undefined value, which its
+// -Wmaybe-uninitialized then reports wherever they are inlined (GCC bug 105593): the kernels
+// include them through here, after this.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/text/kernels/kernel_set.h"
 
-// Compiled for AVX-512 (byte and word instructions, VBMI's byte permutes) function by function,
-// as the AVX2 kernels are. What each does is told in kernel_set.h.
-#define SCRAMBLE64_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+// Compiled for AVX-512 (byte and word instructions, VBMI's byte permutes, VBMI2's compress)
+// function by function, as the AVX2 kernels are. What each does is told in kernel_set.h.
+#define SCRAMBLE64_AVX512 \
+  __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
 
 namespace platform::kernels::avx512 {
 
@@ -23,5 +32,13 @@ std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, ch
 // writes it in one.
 KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
 KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out);
+
+// 64 bytes a step.
+std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size);
+// 32 units a step, up to the first block of 32 with a surrogate in it.
+KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
+                           std::size_t room);
+// The characters that start in 64 bytes a step, until fewer than 66 bytes are left.
+KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out);
 
 }  // namespace platform::kernels::avx512

@@ -8,7 +8,8 @@ namespace {
 
 bool RunsHere() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+         __builtin_cpu_supports("avx512vbmi2");
 }
 
 }  // namespace
@@ -20,9 +21,9 @@ const KernelSet kSet = {
     .encodeBase64LinesUtf16 = EncodeBase64LinesUtf16,
     .decodeBase64Groups = DecodeBase64Groups,
     .decodeBase64GroupsUtf16 = DecodeBase64GroupsUtf16,
-    .validUtf8 = avx2::ValidUtf8,
-    .utf16ToUtf8 = avx2::Utf16ToUtf8,
-    .utf8ToUtf16 = avx2::Utf8ToUtf16,
+    .validUtf8 = ValidUtf8,
+    .utf16ToUtf8 = Utf16ToUtf8,
+    .utf8ToUtf16 = Utf8ToUtf16,
     .countUtf8 = avx2::CountUtf8,
     .decodeDoubleBytePairs = avx2::DecodeDoubleBytePairs,
     .encodeSingleBytes = avx2::EncodeSingleBytes,

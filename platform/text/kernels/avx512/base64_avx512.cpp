@@ -1,16 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
-// GCC 12's AVX-512 headers start several intrinsics from an undefined value, which its
-// -Wmaybe-uninitialized then reports wherever they are inlined (GCC bug 105593).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
+#include "avx512_kernels.h"
 
 #include <array>
 #include <cstring>
 
-#include "avx512_kernels.h"
 #include "platform/text/base64.h"
 
 // The forms with AVX-512 VBMI follow Wojciech Muła's and Daniel Lemire's published methods: one

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "avx512_kernels.h"
+
+// Both directions work out every unit or character in place, in the same lanes, and then close the
+// gaps with VBMI2's compress instead of looking up a shuffle per pattern: UTF-16 units become their
+// UTF-8 bytes in a slot of two or four bytes each, and UTF-8 bytes become a unit at every lead.
+
+namespace platform::kernels::avx512 {
+namespace {
+
+// Every unit's bytes from the lowest, in 16 bits: the unit itself if ASCII, else lead and
+// continuation. For units below U+0800 only.
+SCRAMBLE64_AVX512 inline __m512i TwoByteSlots(__m512i units, __mmask32 ascii) {
+  const __m512i lead = _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(0xC0));
+  const __m512i continuation = _mm512_slli_epi16(
+      _mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)), _mm512_set1_epi16(0x80)),
+      8);
+  return _mm512_mask_mov_epi16(_mm512_or_si512(lead, continuation), ascii, units);
+}
+
+// The same in 32 bits, for 16 units of any kind but surrogates (widened to 32 bits).
+SCRAMBLE64_AVX512 inline __m512i FourByteSlots(__m512i units) {
+  const __m512i low6 = _mm512_set1_epi32(0x3F);
+  const __m512i continuation = _mm512_set1_epi32(0x80);
+  const __m512i last = _mm512_or_si512(_mm512_and_si512(units, low6), continuation);
+  const __m512i middle =
+      _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(units, 6), low6), continuation);
+  const __m512i three =
+      _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 12), _mm512_set1_epi32(0xE0)),
+                      _mm512_or_si512(_mm512_slli_epi32(middle, 8), _mm512_slli_epi32(last, 16)));
+  const __m512i two =
+      _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 6), _mm512_set1_epi32(0xC0)),
+                      _mm512_slli_epi32(last, 8));
+  const __mmask16 atLeastTwo = _mm512_cmpge_epu32_mask(units, _mm512_set1_epi32(0x80));
+  const __mmask16 atLeastThree = _mm512_cmpge_epu32_mask(units, _mm512_set1_epi32(0x800));
+  return _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(units, atLeastTwo, two), atLeastThree, three);
+}
+
+// Writes the bytes of `slots` that belong to a character: the first of every slot, where a NUL
+// stands for itself, and every other byte that is not zero. Writes 64 bytes and returns how many
+// of them count.
+SCRAMBLE64_AVX512 inline std::size_t WriteSlots(__m512i slots, __mmask64 firstOfEach,
+                                                std::uint8_t* out) {
+  const __mmask64 used = _mm512_test_epi8_mask(slots, slots) | firstOfEach;
+  _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(used, slots));
+  return static_cast<std::size_t>(__builtin_popcountll(used));
+}
+
+// Code points from a lead byte and the two bytes after it, each widened to 16 bits.
+SCRAMBLE64_AVX512 inline __m512i CodePointsAt(const std::uint8_t* at) {
+  const __m512i lead =
+      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+  const __m512i low6 = _mm512_set1_epi16(0x3F);
+  const __m512i second = _mm512_and_si512(
+      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1))), low6);
+  const __m512i third = _mm512_and_si512(
+      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2))), low6);
+  // Shifted in 16 bits, a three-byte lead keeps its low four bits.
+  const __m512i three = _mm512_or_si512(
+      _mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(second, 6)), third);
+  const __m512i two = _mm512_or_si512(
+      _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), second);
+  const __mmask32 atLeastTwo = _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xC0));
+  const __mmask32 atLeastThree = _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0));
+  return _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(lead, atLeastTwo, two), atLeastThree, three);
+}
+
+// The units of the characters that start where `leads` has a bit, of the 32 bytes at `at`; writes
+// exactly those and returns how many.
+SCRAMBLE64_AVX512 inline std::size_t WriteUnitsOf(const std::uint8_t* at, __mmask32 leads,
+                                                  char16_t* out) {
+  const auto count = static_cast<unsigned>(__builtin_popcount(leads));
+  _mm512_mask_storeu_epi16(out, static_cast<__mmask32>((std::uint64_t{1} << count) - 1),
+                           _mm512_maskz_compress_epi16(leads, CodePointsAt(at)));
+  return count;
+}
+
+// A four-byte sequence, rare in any text, as its surrogate pair.
+inline void WriteSurrogatePair(const std::uint8_t* in, char16_t* out) {
+  const std::uint32_t codePoint =
+      ((in[0] & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu)) -
+      0x10000;
+  out[0] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+  out[1] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+}  // namespace
+
+SCRAMBLE64_AVX512 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count,
+                                             std::uint8_t* out, std::size_t room) {
+  // 32 units make at most 96 bytes, and the last store may reach 64 bytes past the 48 before it.
+  constexpr std::size_t kMostWritten = 48 + 64;
+  constexpr __mmask64 kFirstOfTwo = 0x5555555555555555;
+  constexpr __mmask64 kFirstOfFour = 0x1111111111111111;
+  KernelProgress progress{0, 0};
+  while (count - progress.read >= 32 && room - progress.written >= kMostWritten) {
+    const __m512i units = _mm512_loadu_si512(in + progress.read);
+    std::uint8_t* const to = out + progress.written;
+    const __mmask32 ascii = _mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(0x80));
+    if (ascii == 0xFFFFFFFF) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm512_cvtepi16_epi8(units));
+      progress.read += 32;
+      progress.written += 32;
+      continue;
+    }
+    if (_mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(0x800)) == 0xFFFFFFFF) {
+      progress.written += WriteSlots(TwoByteSlots(units, ascii), kFirstOfTwo, to);
+      progress.read += 32;
+      continue;
+    }
+    const __mmask32 surrogates = _mm512_cmpeq_epi16_mask(
+        _mm512_and_si512(units, _mm512_set1_epi16(static_cast<short>(0xF800))),
+        _mm512_set1_epi16(static_cast<short>(0xD800)));
+    if (surrogates != 0) break;
+    std::size_t written = WriteSlots(
+        FourByteSlots(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(units))), kFirstOfFour, to);
+    written += WriteSlots(FourByteSlots(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1))),
+                          kFirstOfFour, to + written);
+    progress.read += 32;
+    progress.written += written;
+  }
+  return progress;
+}
+
+SCRAMBLE64_AVX512 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
+                                             char16_t* out) {
+  // A step takes the characters that start in its 64 bytes, whose last may end two bytes later.
+  constexpr std::size_t kStepReads = 64 + 2;
+  KernelProgress progress{0, 0};
+  while (count - progress.read >= kStepReads) {
+    const std::uint8_t* const from = in + progress.read;
+    char16_t* const to = out + progress.written;
+    const __m512i bytes = _mm512_loadu_si512(from);
+    if (_mm512_movepi8_mask(bytes) == 0) {
+      _mm512_storeu_si512(to, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)));
+      _mm512_storeu_si512(to + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
+      progress.read += 64;
+      progress.written += 64;
+      continue;
+    }
+    // Continuation bytes are 80..BF: as signed bytes, below -64.
+    __mmask64 leads = _mm512_cmpge_epi8_mask(bytes, _mm512_set1_epi8(-64));
+    std::size_t taken = 64;
+    const __mmask64 fourByteLeads =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xF0)));
+    if (fourByteLeads != 0) {
+      taken = static_cast<std::size_t>(__builtin_ctzll(fourByteLeads));
+      if (taken == 0) {
+        WriteSurrogatePair(from, to);
+        progress.read += 4;
+        progress.written += 2;
+        continue;
+      }
+      leads &= (__mmask64{1} << taken) - 1;
+    } else {
+      // The last character may end in the two bytes after the step.
+      const bool continues = (from[64] & 0xC0) == 0x80;
+      taken += static_cast<std::size_t>(continues) +
+               static_cast<std::size_t>(continues && (from[65] & 0xC0) == 0x80);
+    }
+    std::size_t written = WriteUnitsOf(from, static_cast<__mmask32>(leads), to);
+    written += WriteUnitsOf(from + 32, static_cast<__mmask32>(leads >> 32), to + written);
+    progress.read += taken;
+    progress.written += written;
+  }
+  return progress;
+}
+
+}  // namespace platform::kernels::avx512
