@@ -194,7 +194,7 @@ SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(VectorKernels);
 TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
-    for (const std::size_t at : {0u, 30u, 31u, 32u, 62u, 63u, 64u}) {
+    for (const std::size_t at : {0u, 29u, 30u, 31u, 32u, 61u, 62u, 63u, 64u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
         UsePortableSet();
