@@ -15,11 +15,15 @@ namespace platform::kernels::avx2 {
 
 extern const KernelSet kSet;
 
-std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out);
-std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out);
-// 32 characters a step; a whole line as this codec writes it in one.
-KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
-KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out);
+// A line a step: two steps of 24 bytes and one of 9. For characters out as bytes and as UTF-16
+// units.
+template <typename Char>
+SCRAMBLE64_AVX2 std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, Char* out);
+// 32 characters a step; a whole line as this codec writes it in one. For characters as bytes and
+// as UTF-16 units.
+template <typename Char>
+SCRAMBLE64_AVX2 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
+                                                  std::uint8_t* out);
 
 // 32 bytes a step.
 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size);

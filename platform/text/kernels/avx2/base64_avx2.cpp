@@ -80,8 +80,11 @@ SCRAMBLE64_AVX2 inline void Store12(char16_t* out, __m128i characters) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8), _mm256_extracti128_si256(units, 1));
 }
 
+}  // namespace
+
 template <typename Char>
-SCRAMBLE64_AVX2 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, Char* out) {
+SCRAMBLE64_AVX2 std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines,
+                                              Char* out) {
   for (std::size_t line = 0; line < lines; ++line) {
     Store(out, Encode24(in));
     Store(out + 32, Encode24(in + 24));
@@ -91,7 +94,10 @@ SCRAMBLE64_AVX2 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, Ch
     in += kBytesPerLine;
     out += kCharsPerLine + 2;
   }
+  return lines;
 }
+
+namespace {
 
 SCRAMBLE64_AVX2 inline __m256i Load32(const std::uint8_t* in) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
@@ -169,9 +175,11 @@ SCRAMBLE64_AVX2 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
   return true;
 }
 
+}  // namespace
+
 template <typename Char>
-SCRAMBLE64_AVX2 KernelProgress DecodeGroupsOf(const Char* in, std::size_t count,
-                                              std::uint8_t* out) {
+SCRAMBLE64_AVX2 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
+                                                  std::uint8_t* out) {
   KernelProgress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
@@ -208,24 +216,9 @@ SCRAMBLE64_AVX2 KernelProgress DecodeGroupsOf(const Char* in, std::size_t count,
   return progress;
 }
 
-}  // namespace
-
-std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
-  EncodeLinesAs(in, lines, out);
-  return lines;
-}
-
-std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out) {
-  EncodeLinesAs(in, lines, out);
-  return lines;
-}
-
-KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
-  return DecodeGroupsOf(in, count, out);
-}
-
-KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out) {
-  return DecodeGroupsOf(in, count, out);
-}
+template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, std::uint8_t*);
+template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, char16_t*);
+template KernelProgress DecodeBase64Groups(const std::uint8_t*, std::size_t, std::uint8_t*);
+template KernelProgress DecodeBase64Groups(const char16_t*, std::size_t, std::uint8_t*);
 
 }  // namespace platform::kernels::avx2

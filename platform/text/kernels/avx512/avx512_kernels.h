@@ -25,13 +25,15 @@ namespace platform::kernels::avx512 {
 // The kernels of its own where they are faster than the AVX2 ones; the AVX2 ones for the rest.
 extern const KernelSet kSet;
 
-// 48 bytes a step.
-std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out);
-std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out);
+// A line a step: 48 bytes and the 9 after them. For characters out as bytes and as UTF-16 units.
+template <typename Char>
+SCRAMBLE64_AVX512 std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines,
+                                                Char* out);
 // 64 characters a step, and what is left in one step at the end; a whole line as this codec
-// writes it in one.
-KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out);
-KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out);
+// writes it in one. For characters as bytes and as UTF-16 units.
+template <typename Char>
+SCRAMBLE64_AVX512 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
+                                                    std::uint8_t* out);
 
 // 64 bytes a step.
 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size);

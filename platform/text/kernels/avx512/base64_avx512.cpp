@@ -97,8 +97,11 @@ SCRAMBLE64_AVX512 inline void Store(char16_t* out, __m512i characters, __mmask64
   }
 }
 
+}  // namespace
+
 template <typename Char>
-SCRAMBLE64_AVX512 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, Char* out) {
+SCRAMBLE64_AVX512 std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines,
+                                                Char* out) {
   // CR LF after the line's last characters.
   const __m512i lineBreak = _mm512_set1_epi16(0x0A0D);
   constexpr __mmask64 kLineBreakPlace = __mmask64{3} << kLineEndChars;
@@ -110,7 +113,10 @@ SCRAMBLE64_AVX512 void EncodeLinesAs(const std::uint8_t* in, std::size_t lines, 
     in += kBytesPerLine;
     out += kCharsPerLine + 2;
   }
+  return lines;
 }
+
+namespace {
 
 // Characters as bytes; a UTF-16 unit above U+00FF saturates to a byte outside the alphabet.
 SCRAMBLE64_AVX512 inline __m512i Load(const std::uint8_t* in, __mmask64 mask) {
@@ -158,9 +164,11 @@ SCRAMBLE64_AVX512 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
   return true;
 }
 
+}  // namespace
+
 template <typename Char>
-SCRAMBLE64_AVX512 KernelProgress DecodeGroupsOf(const Char* in, std::size_t count,
-                                                std::uint8_t* out) {
+SCRAMBLE64_AVX512 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
+                                                    std::uint8_t* out) {
   KernelProgress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
@@ -202,24 +210,9 @@ SCRAMBLE64_AVX512 KernelProgress DecodeGroupsOf(const Char* in, std::size_t coun
   return progress;
 }
 
-}  // namespace
-
-std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, std::uint8_t* out) {
-  EncodeLinesAs(in, lines, out);
-  return lines;
-}
-
-std::size_t EncodeBase64LinesUtf16(const std::uint8_t* in, std::size_t lines, char16_t* out) {
-  EncodeLinesAs(in, lines, out);
-  return lines;
-}
-
-KernelProgress DecodeBase64Groups(const std::uint8_t* in, std::size_t count, std::uint8_t* out) {
-  return DecodeGroupsOf(in, count, out);
-}
-
-KernelProgress DecodeBase64GroupsUtf16(const char16_t* in, std::size_t count, std::uint8_t* out) {
-  return DecodeGroupsOf(in, count, out);
-}
+template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, std::uint8_t*);
+template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, char16_t*);
+template KernelProgress DecodeBase64Groups(const std::uint8_t*, std::size_t, std::uint8_t*);
+template KernelProgress DecodeBase64Groups(const char16_t*, std::size_t, std::uint8_t*);
 
 }  // namespace platform::kernels::avx512
