@@ -100,6 +100,20 @@ void Base64Encode(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The stage by itself, writing into room that is already there, as EncodeText writes each block
+// into its result: the row above also has a fresh string allocated and filled with zeros before
+// the stage writes it, which at the larger sizes is a large part of its time.
+void Base64EncodeInto(benchmark::State& state) {
+  const auto bytes = EncodingFor(65001).GetBytes(Text(state.range(0), kAsciiHeavy));
+  const auto& base64 = platform::TNetEncoding::Base64();
+  std::u16string text(platform::TBase64Encoding::EncodedLength(bytes.size()), u'\0');
+  for (auto _ : state) {
+    base64.EncodeBytesInto(bytes, text.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
 void Base64Decode(benchmark::State& state) {
   const auto& base64 = platform::TNetEncoding::Base64();
   const auto encoded =
@@ -131,6 +145,7 @@ BENCHMARK(TextToBytes)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->Use
 BENCHMARK(BytesToText)->Apply(TextArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ScrambleBytes)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Base64Encode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Base64EncodeInto)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Base64Decode)->Apply(SizeArguments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A line as a person types it: the window's usual load.

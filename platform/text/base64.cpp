@@ -139,11 +139,15 @@ std::u16string TBase64Encoding::EncodeBytesToString(std::span<const std::uint8_t
   return text;
 }
 
+void TBase64Encoding::EncodeBytesInto(std::span<const std::uint8_t> bytes, char16_t* text) const {
+  Encode(bytes, text);
+}
+
 void TBase64Encoding::AppendEncodedBytes(std::span<const std::uint8_t> bytes,
                                          std::u16string& text) const {
   const std::size_t start = text.size();
   text.resize(start + EncodedLength(bytes.size()));
-  Encode(bytes, text.data() + start);
+  EncodeBytesInto(bytes, text.data() + start);
 }
 
 std::vector<std::uint8_t> TBase64Encoding::EncodeBytesToAscii(

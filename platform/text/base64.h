@@ -27,6 +27,8 @@ class TBase64Encoding {
   // Every 19th complete four-character group is followed by CR LF, the input's last one included;
   // a padded final group never is.
   std::u16string EncodeBytesToString(std::span<const std::uint8_t> bytes) const;
+  // The same into `text`, which has room for EncodedLength(bytes.size()) units.
+  void EncodeBytesInto(std::span<const std::uint8_t> bytes, char16_t* text) const;
   // The same appended to `text`, without a string in between.
   void AppendEncodedBytes(std::span<const std::uint8_t> bytes, std::u16string& text) const;
   // The same text as ASCII bytes, for output that is bytes anyway.
