@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "avx512_kernels.h"
 
+#include <array>
+
 // Both directions work out every unit or character in place, in the same lanes, and then close the
 // gaps with VBMI2's compress instead of looking up a shuffle per pattern: UTF-16 units become their
 // UTF-8 bytes in a slot of two or four bytes each, and UTF-8 bytes become a unit at every lead.
@@ -47,32 +49,77 @@ SCRAMBLE64_AVX512 inline std::size_t WriteSlots(__m512i slots, __mmask64 firstOf
   return static_cast<std::size_t>(__builtin_popcountll(used));
 }
 
-// Code points from a lead byte and the two bytes after it, each widened to 16 bits.
-SCRAMBLE64_AVX512 inline __m512i CodePointsAt(const std::uint8_t* at) {
-  const __m512i lead =
-      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-  const __m512i low6 = _mm512_set1_epi16(0x3F);
-  const __m512i second = _mm512_and_si512(
-      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1))), low6);
-  const __m512i third = _mm512_and_si512(
-      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2))), low6);
-  // Shifted in 16 bits, a three-byte lead keeps its low four bits.
-  const __m512i three = _mm512_or_si512(
-      _mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(second, 6)), third);
-  const __m512i two = _mm512_or_si512(
-      _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), second);
-  const __mmask32 atLeastTwo = _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xC0));
-  const __mmask32 atLeastThree = _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0));
-  return _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(lead, atLeastTwo, two), atLeastThree, three);
+// The low and the high byte of the unit of a character of one to three bytes that starts at each
+// byte, from that byte and the two after it. Bytes are shifted in 16 bits and masked, since there
+// are no byte shifts: the mask keeps only bits of the byte's own.
+struct UnitBytes {
+  __m512i low;
+  __m512i high;
+};
+
+SCRAMBLE64_AVX512 inline __m512i ShiftedLeft(__m512i bytes, int bits, int keep) {
+  return _mm512_and_si512(_mm512_slli_epi16(bytes, bits),
+                          _mm512_set1_epi8(static_cast<char>(keep)));
 }
 
-// The units of the characters that start where `leads` has a bit, of the 32 bytes at `at`; writes
+SCRAMBLE64_AVX512 inline __m512i ShiftedRight(__m512i bytes, int bits, int keep) {
+  return _mm512_and_si512(_mm512_srli_epi16(bytes, bits),
+                          _mm512_set1_epi8(static_cast<char>(keep)));
+}
+
+SCRAMBLE64_AVX512 inline UnitBytes UnitBytesAt(const std::uint8_t* at) {
+  const __m512i lead = _mm512_loadu_si512(at);
+  const __m512i second = _mm512_loadu_si512(at + 1);
+  const __m512i third = _mm512_loadu_si512(at + 2);
+  const __m512i low6 = _mm512_set1_epi8(0x3F);
+  const __mmask64 atLeastTwo =
+      _mm512_cmpge_epu8_mask(lead, _mm512_set1_epi8(static_cast<char>(0xC0)));
+  const __mmask64 atLeastThree =
+      _mm512_cmpge_epu8_mask(lead, _mm512_set1_epi8(static_cast<char>(0xE0)));
+  // Two bytes: 110abcde 10fghijk is 00000abc defghijk.
+  __m512i low = _mm512_mask_mov_epi8(
+      lead, atLeastTwo,
+      _mm512_or_si512(ShiftedLeft(lead, 6, 0xC0), _mm512_and_si512(second, low6)));
+  __m512i high = _mm512_maskz_mov_epi8(atLeastTwo, ShiftedRight(lead, 2, 0x07));
+  // Three bytes: 1110abcd 10efghij 10klmnop is abcdefgh ijklmnop.
+  low = _mm512_mask_mov_epi8(
+      low, atLeastThree,
+      _mm512_or_si512(ShiftedLeft(second, 6, 0xC0), _mm512_and_si512(third, low6)));
+  high = _mm512_mask_mov_epi8(
+      high, atLeastThree,
+      _mm512_or_si512(ShiftedLeft(lead, 4, 0xF0), ShiftedRight(second, 2, 0x0F)));
+  return {low, high};
+}
+
+// Byte permutes that interleave low and high bytes into the first and the last 32 units.
+constexpr std::array<std::array<std::uint8_t, 64>, 2> kInterleavings = [] {
+  std::array<std::array<std::uint8_t, 64>, 2> interleavings{};
+  for (std::size_t half = 0; half < 2; ++half) {
+    for (std::size_t unit = 0; unit < 32; ++unit) {
+      interleavings[half][2 * unit] = static_cast<std::uint8_t>(32 * half + unit);
+      interleavings[half][2 * unit + 1] = static_cast<std::uint8_t>(64 + 32 * half + unit);
+    }
+  }
+  return interleavings;
+}();
+
+// The units of the characters that start where `leads` has a bit, of the 64 bytes at `at`; writes
 // exactly those and returns how many.
-SCRAMBLE64_AVX512 inline std::size_t WriteUnitsOf(const std::uint8_t* at, __mmask32 leads,
+SCRAMBLE64_AVX512 inline std::size_t WriteUnitsOf(const std::uint8_t* at, __mmask64 leads,
                                                   char16_t* out) {
-  const auto count = static_cast<unsigned>(__builtin_popcount(leads));
-  _mm512_mask_storeu_epi16(out, static_cast<__mmask32>((std::uint64_t{1} << count) - 1),
-                           _mm512_maskz_compress_epi16(leads, CodePointsAt(at)));
+  const UnitBytes bytes = UnitBytesAt(at);
+  const __m512i low = _mm512_maskz_compress_epi8(leads, bytes.low);
+  const __m512i high = _mm512_maskz_compress_epi8(leads, bytes.high);
+  const auto count = static_cast<unsigned>(__builtin_popcountll(leads));
+  const __mmask64 written = count == 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+  _mm512_mask_storeu_epi16(
+      out, static_cast<__mmask32>(written),
+      _mm512_permutex2var_epi8(low, _mm512_loadu_si512(kInterleavings[0].data()), high));
+  if (count > 32) {
+    _mm512_mask_storeu_epi16(
+        out + 32, static_cast<__mmask32>(written >> 32),
+        _mm512_permutex2var_epi8(low, _mm512_loadu_si512(kInterleavings[1].data()), high));
+  }
   return count;
 }
 
@@ -126,6 +173,9 @@ SCRAMBLE64_AVX512 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t cou
 SCRAMBLE64_AVX512 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
                                              char16_t* out) {
   // A step takes the characters that start in its 64 bytes, whose last may end two bytes later.
+  // Steps go 64 bytes on whatever they hold, so that where the next one starts does not wait on
+  // where the last character ended: the continuation bytes it may start with are no leads, and
+  // give nothing.
   constexpr std::size_t kStepReads = 64 + 2;
   KernelProgress progress{0, 0};
   while (count - progress.read >= kStepReads) {
@@ -153,17 +203,13 @@ SCRAMBLE64_AVX512 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t
         continue;
       }
       leads &= (__mmask64{1} << taken) - 1;
-    } else {
-      // The last character may end in the two bytes after the step.
-      const bool continues = (from[64] & 0xC0) == 0x80;
-      taken += static_cast<std::size_t>(continues) +
-               static_cast<std::size_t>(continues && (from[65] & 0xC0) == 0x80);
     }
-    std::size_t written = WriteUnitsOf(from, static_cast<__mmask32>(leads), to);
-    written += WriteUnitsOf(from + 32, static_cast<__mmask32>(leads >> 32), to + written);
     progress.read += taken;
-    progress.written += written;
+    progress.written += WriteUnitsOf(from, leads, to);
   }
+  // The continuation bytes of the last character, read already; at most two, as four-byte
+  // characters are taken one by one.
+  while (progress.read < count && (in[progress.read] & 0xC0) == 0x80) ++progress.read;
   return progress;
 }
 
