@@ -4,12 +4,27 @@
 
 #include <immintrin.h>
 
-#include "platform/text/kernels/utf8_fault_tables.h"
+#include <array>
+
+// The check follows John Keiser's and Daniel Lemire's lookup method ("Validating UTF-8 in less
+// than one instruction per byte"): three nibble tables flag every fault of a byte and the byte
+// before it, and the bytes two and three after a three- or four-byte lead must be continuations.
 
 namespace platform::kernels::avx2 {
 namespace {
 
-using namespace utf8_faults;
+constexpr std::uint8_t kTooShort = 1 << 0;   // lead or ASCII, then a lead or ASCII too early
+constexpr std::uint8_t kTooLong = 1 << 1;    // ASCII, then a continuation
+constexpr std::uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
+constexpr std::uint8_t kTwoContinuations = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
+
+using Table = std::array<std::uint8_t, 16>;
 
 // The byte of `table` each nibble picks.
 SCRAMBLE64_AVX2 inline __m256i Lookup(__m256i nibbles, const Table& table) {
@@ -28,6 +43,57 @@ SCRAMBLE64_AVX2 inline __m256i HighNibbles(__m256i bytes) {
   return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
 }
 
+constexpr Table kByHighNibbleOfFirst = {kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTooShort | kOverlong2,
+                                        kTooShort,
+                                        kTooShort | kOverlong3 | kSurrogate,
+                                        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
+constexpr Table kByLowNibbleOfFirst = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                       kCarry | kOverlong2,
+                                       kCarry,
+                                       kCarry,
+                                       kCarry | kTooLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge | kSurrogate,
+                                       kLarge,
+                                       kLarge};
+constexpr std::uint8_t kContinuation = kTooLong | kOverlong2 | kTwoContinuations;
+constexpr Table kByHighNibbleOfSecond = {kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4,
+                                         kContinuation | kOverlong3 | kTooLarge,
+                                         kContinuation | kSurrogate | kTooLarge,
+                                         kContinuation | kSurrogate | kTooLarge,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort};
+
 SCRAMBLE64_AVX2 inline __m256i Faults(__m256i input, __m256i previous) {
   const __m256i previous1 = Before<1>(input, previous);
   const __m256i special = _mm256_and_si256(
@@ -36,10 +102,10 @@ SCRAMBLE64_AVX2 inline __m256i Faults(__m256i input, __m256i previous) {
           Lookup(_mm256_and_si256(previous1, _mm256_set1_epi8(0x0F)), kByLowNibbleOfFirst)),
       Lookup(HighNibbles(input), kByHighNibbleOfSecond));
 
-  const __m256i thirdByte =
-      _mm256_subs_epu8(Before<2>(input, previous), _mm256_set1_epi8(kSubtractFromTwoBefore));
-  const __m256i fourthByte =
-      _mm256_subs_epu8(Before<3>(input, previous), _mm256_set1_epi8(kSubtractFromThreeBefore));
+  // A byte two after a three- or four-byte lead, or three after a four-byte lead, must be a
+  // continuation: exactly the bytes flagged kTwoContinuations above.
+  const __m256i thirdByte = _mm256_subs_epu8(Before<2>(input, previous), _mm256_set1_epi8(0x60));
+  const __m256i fourthByte = _mm256_subs_epu8(Before<3>(input, previous), _mm256_set1_epi8(0x70));
   const __m256i mustBeContinuation = _mm256_and_si256(_mm256_or_si256(thirdByte, fourthByte),
                                                       _mm256_set1_epi8(static_cast<char>(0x80)));
   return _mm256_xor_si256(mustBeContinuation, special);
@@ -47,10 +113,10 @@ SCRAMBLE64_AVX2 inline __m256i Faults(__m256i input, __m256i previous) {
 
 // Non-zero where the last bytes start a character that the block does not finish.
 SCRAMBLE64_AVX2 inline __m256i Unfinished(__m256i input) {
-  const __m256i lastLeadLimits = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, -1, -1, -1, static_cast<char>(kFirstFourByteLead - 1),
-      static_cast<char>(kFirstThreeByteLead - 1), static_cast<char>(kFirstTwoByteLead - 1));
+  const __m256i lastLeadLimits =
+      _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                       static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   return _mm256_subs_epu8(input, lastLeadLimits);
 }
 
@@ -72,7 +138,10 @@ SCRAMBLE64_AVX2 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size) 
     previous = input;
   }
   // The last character before `done` may go on past it: leave it to the caller.
-  return StartOfLastCharacter(in, done);
+  std::size_t start = done;
+  while (start > 0 && done - start < 3 && (in[start - 1] & 0xC0) == 0x80) --start;
+  if (start > 0 && in[start - 1] >= 0xC0) --start;
+  return start;
 }
 
 }  // namespace platform::kernels::avx2

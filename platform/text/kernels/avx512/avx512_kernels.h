@@ -35,8 +35,6 @@ template <typename Char>
 SCRAMBLE64_AVX512 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
                                                     std::uint8_t* out);
 
-// 64 bytes a step.
-std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size);
 // 32 units a step, up to the first block of 32 with a surrogate in it.
 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
                            std::size_t room);
