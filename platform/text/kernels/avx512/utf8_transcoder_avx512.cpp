@@ -67,21 +67,24 @@ SCRAMBLE64_AVX512 inline __m512i ShiftedRight(__m512i bytes, int bits, int keep)
                           _mm512_set1_epi8(static_cast<char>(keep)));
 }
 
+// Without `ThreeBytes`, for characters of one and two bytes only.
+template <bool ThreeBytes>
 SCRAMBLE64_AVX512 inline UnitBytes UnitBytesAt(const std::uint8_t* at) {
   const __m512i lead = _mm512_loadu_si512(at);
   const __m512i second = _mm512_loadu_si512(at + 1);
-  const __m512i third = _mm512_loadu_si512(at + 2);
   const __m512i low6 = _mm512_set1_epi8(0x3F);
   const __mmask64 atLeastTwo =
       _mm512_cmpge_epu8_mask(lead, _mm512_set1_epi8(static_cast<char>(0xC0)));
-  const __mmask64 atLeastThree =
-      _mm512_cmpge_epu8_mask(lead, _mm512_set1_epi8(static_cast<char>(0xE0)));
   // Two bytes: 110abcde 10fghijk is 00000abc defghijk.
   __m512i low = _mm512_mask_mov_epi8(
       lead, atLeastTwo,
       _mm512_or_si512(ShiftedLeft(lead, 6, 0xC0), _mm512_and_si512(second, low6)));
   __m512i high = _mm512_maskz_mov_epi8(atLeastTwo, ShiftedRight(lead, 2, 0x07));
+  if constexpr (!ThreeBytes) return {low, high};
+  const __mmask64 atLeastThree =
+      _mm512_cmpge_epu8_mask(lead, _mm512_set1_epi8(static_cast<char>(0xE0)));
   // Three bytes: 1110abcd 10efghij 10klmnop is abcdefgh ijklmnop.
+  const __m512i third = _mm512_loadu_si512(at + 2);
   low = _mm512_mask_mov_epi8(
       low, atLeastThree,
       _mm512_or_si512(ShiftedLeft(second, 6, 0xC0), _mm512_and_si512(third, low6)));
@@ -105,9 +108,10 @@ constexpr std::array<std::array<std::uint8_t, 64>, 2> kInterleavings = [] {
 
 // The units of the characters that start where `leads` has a bit, of the 64 bytes at `at`; writes
 // exactly those and returns how many.
+template <bool ThreeBytes>
 SCRAMBLE64_AVX512 inline std::size_t WriteUnitsOf(const std::uint8_t* at, __mmask64 leads,
                                                   char16_t* out) {
-  const UnitBytes bytes = UnitBytesAt(at);
+  const UnitBytes bytes = UnitBytesAt<ThreeBytes>(at);
   const __m512i low = _mm512_maskz_compress_epi8(leads, bytes.low);
   const __m512i high = _mm512_maskz_compress_epi8(leads, bytes.high);
   const auto count = static_cast<unsigned>(__builtin_popcountll(leads));
@@ -205,7 +209,12 @@ SCRAMBLE64_AVX512 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t
       leads &= (__mmask64{1} << taken) - 1;
     }
     progress.read += taken;
-    progress.written += WriteUnitsOf(from, leads, to);
+    // Western text has no three-byte characters, CJK text little else: either way the branch
+    // goes the same way step after step.
+    const bool threeBytes =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) != 0;
+    progress.written +=
+        threeBytes ? WriteUnitsOf<true>(from, leads, to) : WriteUnitsOf<false>(from, leads, to);
   }
   // The continuation bytes of the last character, read already; at most two, as four-byte
   // characters are taken one by one.
