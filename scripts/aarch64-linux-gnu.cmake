@@ -12,4 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${SCRAMBLE64_AARCH64_SYSROOT})
+# What the programs run on: a root that scripts/arm64-runtime made, with glibc's converter modules
+# for iconv; without one, the cross compiler's own libraries, on which every iconv conversion
+# fails to open.
+set(SCRAMBLE64_AARCH64_RUNTIME ${SCRAMBLE64_AARCH64_SYSROOT} CACHE PATH
+  "Root of the arm64 C library and C++ runtime that qemu-user runs the programs on")
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${SCRAMBLE64_AARCH64_RUNTIME})
