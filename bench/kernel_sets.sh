@@ -10,7 +10,7 @@ build=${1:-build-rel}
 first=${2:-avx512}
 second=${3:-avx2}
 rounds=${4:-5}
-filter=${5:-'(Base64(En|De)code/bytes:1048576|(En|De)codeText/bytes:1048576/cjk:0/cp:65001)/'}
+filter=${5:-'(Base64(En|De)code[A-Za-z]*/bytes:1048576|(En|De)codeText/bytes:1048576/cjk:(0|1)/cp:65001)/'}
 bench=$build/bench/codec_bench
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
