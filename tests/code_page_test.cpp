@@ -68,24 +68,25 @@ TEST(CodePage, PlainAsciiAndMissingLocalesStandInAsUtf8) {
   }
 }
 
-// Base64 and the command line's own text are ASCII: a locale whose character set writes them
-// otherwise, as EBCDIC and UTF-7 do, has no active code page of its own.
-TEST(CodePage, OnlyOneThatKeepsAsciiCanBeActive) {
+// The encoded form is read and written as ASCII bytes: a locale whose character set writes them
+// otherwise, as EBCDIC and UTF-7 do, has no active code page of its own. Shift JIS differs from
+// ASCII only at the yen sign and the overline, and stays.
+TEST(CodePage, OnlyOneThatKeepsTheEncodedFormAsciiCanBeActive) {
   const struct {
     const char* name;
-    bool keepsAscii;
+    bool keepsEncodedForm;
   } cases[] = {
       {"UTF-8", true},        {"GBK", true},        {"GB18030", true}, {"ISO-2022-JP", true},
       {"TSCII", true},        {"TCVN", true},       {"CP1255", true},  {"BIG5-HKSCS", true},
       {"IBM037", false},      {"IBM1097", false},   {"IBM930", false}, {"UTF-7", false},
-      {"ISO-2022-KR", false}, {"SHIFT_JIS", false},
+      {"ISO-2022-KR", false}, {"SHIFT_JIS", true},
   };
   const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   for (const auto& c : cases) {
     const auto page = CodePage::FromName(c.name);
     ASSERT_TRUE(page.has_value()) << c.name;
-    EXPECT_EQ(platform::KeepsAscii(*page), c.keepsAscii) << c.name;
-    EXPECT_EQ(platform::ActiveCodePageFor(page), c.keepsAscii ? *page : utf8) << c.name;
+    EXPECT_EQ(platform::KeepsEncodedFormAscii(*page), c.keepsEncodedForm) << c.name;
+    EXPECT_EQ(platform::ActiveCodePageFor(page), c.keepsEncodedForm ? *page : utf8) << c.name;
   }
   EXPECT_EQ(platform::ActiveCodePageFor(std::nullopt), utf8);
 }

@@ -126,9 +126,14 @@ bool IsByteOriented(const std::string& name) {
 }
 
 // The printable ASCII characters and the line break.
-std::u32string AsciiText() {
-  std::u32string text = U"\r\n";
-  for (char32_t c = U' '; c <= U'~'; ++c) text += c;
+// The characters the program reads and writes as ASCII in every code page: the encoded form
+// (Base64's alphabet, "=" and the white space between its lines) and the "?" that stands for a
+// character a code page lacks.
+std::u32string EncodedFormText() {
+  std::u32string text = U" \t\r\n=?+/";
+  for (char32_t c = U'A'; c <= U'Z'; ++c) text += c;
+  for (char32_t c = U'a'; c <= U'z'; ++c) text += c;
+  for (char32_t c = U'0'; c <= U'9'; ++c) text += c;
   return text;
 }
 
@@ -191,15 +196,15 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
   return CodePage(0, iconvName, iconvName, {}, {});
 }
 
-bool KeepsAscii(const CodePage& page) {
-  static const std::u32string ascii = AsciiText();
-  const std::string bytes(ascii.begin(), ascii.end());
-  return EncodedAfresh(page.IconvName(), ascii) == bytes &&
-         DecodedAfresh(page.IconvName(), bytes) == ascii;
+bool KeepsEncodedFormAscii(const CodePage& page) {
+  static const std::u32string text = EncodedFormText();
+  const std::string bytes(text.begin(), text.end());
+  return EncodedAfresh(page.IconvName(), text) == bytes &&
+         DecodedAfresh(page.IconvName(), bytes) == text;
 }
 
 CodePage ActiveCodePageFor(const std::optional<CodePage>& localePage) {
-  if (localePage && KeepsAscii(*localePage)) return *localePage;
+  if (localePage && KeepsEncodedFormAscii(*localePage)) return *localePage;
   return *CodePage::FromNumber(CodePage::kUtf8);
 }
 

@@ -54,12 +54,14 @@ class CodePage {
   std::span<const std::string_view> aliases_;
 };
 
-// Whether the printable ASCII characters, CR and LF are their own bytes in `page`, both ways, as
-// they are in every ANSI code page. Base64 text and the command line's own text rely on it.
-bool KeepsAscii(const CodePage& page);
+// Whether the characters of the encoded form (Base64's alphabet, "=", space, tab, CR and LF) and
+// "?" are their ASCII bytes in `page`, both ways, as they are in every ANSI code page: the encoded
+// form is read and written as those bytes. EBCDIC and UTF-7 write them otherwise; Shift JIS, whose
+// 5C and 7E are the yen sign and the overline, keeps them.
+bool KeepsEncodedFormAscii(const CodePage& page);
 
 // The active code page for a locale whose character set is `localePage`: the page itself where it
-// keeps ASCII, else UTF-8, the Linux desktop's own, as for no page at all.
+// keeps the encoded form's ASCII, else UTF-8, the Linux desktop's own, as for no page at all.
 CodePage ActiveCodePageFor(const std::optional<CodePage>& localePage);
 
 // The active code page for a locale's LC_CTYPE, read without touching the process's own locale.
