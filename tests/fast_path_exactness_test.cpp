@@ -313,4 +313,39 @@ TEST_P(VectorKernels, TableEncodingMatchesPortableSet) {
   }
 }
 
+// Texts of every length up to past two vector steps, with one unit or pair that ends a
+// kernel's run in every place: the steps that stop early and the last ones, which take what is
+// left under a mask, against the portable code.
+TEST_P(VectorKernels, ShortAndStoppedRunsMatchPortableSet) {
+  const CodePage western = *CodePage::FromNumber(1252);
+  const CodePage chinese = *CodePage::FromNumber(936);
+  const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
+  // Letters that the table has, that it has not, and CJK beyond it; then what ends a run.
+  const std::u16string filler = u"\u00E9\u4E2D\u20AC\u0100\u00FC\u6587\u00E0";
+  const std::u16string stoppers[] = {u"\xD83D\xDE00", u"\xDC00", u"a", u"\u00E9"};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const auto& stopper : stoppers) {
+        std::u16string text;
+        for (std::size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
+        text.replace(at, 1, stopper);
+        const std::u16string cjk(length, u'\u4E2D');
+        std::vector<std::uint8_t> pairs = platform::WideCharToMultiByte(chinese, cjk);
+        // A lone lead byte, an ASCII byte, and a pair with no character.
+        const std::uint8_t faults[][2] = {{0x81, 'a'}, {'a', 0xD6}, {0xA2, 0xA1}};
+        std::copy_n(faults[(at + stopper.size()) % 3], 2, pairs.begin() + 2 * at);
+        const auto [portable, vector] = BothWays<std::vector<std::vector<std::uint8_t>>>([&] {
+          return std::vector<std::vector<std::uint8_t>>{
+              platform::WideCharToMultiByte(western, text),
+              platform::WideCharToMultiByte(utf8, text)};
+        });
+        ASSERT_EQ(vector, portable) << "length " << length << " at " << at;
+        const auto [portableText, vectorText] =
+            BothWays<std::u16string>([&] { return platform::MultiByteToWideChar(chinese, pairs); });
+        ASSERT_EQ(vectorText, portableText) << "length " << length << " at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -40,5 +40,17 @@ KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* 
                            std::size_t room);
 // The characters that start in 64 bytes a step, until fewer than 66 bytes are left.
 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out);
+// 32 units a step, the last under a mask: every unit.
+Utf8Count CountUtf8(const char16_t* in, std::size_t count);
+
+// 16 pairs a step with one gather, the last step under a mask; a lone pair amid ASCII is left to
+// the caller, as by the AVX2 kernel.
+std::size_t DecodeDoubleBytePairs(const std::uint8_t* in, std::size_t count,
+                                  const char16_t* pairUnits, char16_t* out);
+// 16 units a step, gathering only those that need the table, the last step under a mask; stops
+// where the AVX2 kernel does, and at a surrogate rather than before its block.
+KernelProgress EncodeSingleBytes(const char16_t* in, std::size_t count,
+                                 const std::uint16_t* unitBytes, bool asciiIsItself,
+                                 char16_t highestMapped, std::uint8_t* out);
 
 }  // namespace platform::kernels::avx512
