@@ -39,6 +39,17 @@ SCRAMBLE64_AVX512 std::size_t DecodeDoubleBytePairs(const std::uint8_t* in, std:
     const auto lanes =
         static_cast<__mmask16>(asciiLeads != 0 ? FirstLanes(__builtin_ctz(asciiLeads)) : whole);
     if (lanes == 0) return pairs;
+    // A gather costs the same however few lanes it reads: the last few pairs of a run are
+    // looked up one by one.
+    if (lanes != whole && __builtin_popcount(lanes) <= kLookUpsOneByOne) {
+      const std::uint8_t* const from = in + 2 * pairs;
+      for (int lane = 0; lane < __builtin_popcount(lanes); ++lane) {
+        const char16_t unit = pairUnits[from[2 * lane] << 8 | from[2 * lane + 1]];
+        if (unit > 0xFFFD) return pairs + static_cast<unsigned>(lane);
+        out[pairs + static_cast<unsigned>(lane)] = unit;
+      }
+      return pairs + static_cast<unsigned>(__builtin_popcount(lanes));
+    }
     const __m512i indices = _mm512_cvtepu16_epi32(_mm256_shuffle_epi8(bytes, swapPairs));
     const __m256i units = _mm512_cvtepi32_epi16(
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, indices, pairUnits, 2));
