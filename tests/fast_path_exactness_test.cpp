@@ -329,11 +329,12 @@ TEST_P(VectorKernels, ShortAndStoppedRunsMatchPortableSet) {
         std::u16string text;
         for (std::size_t i = 0; i < length; ++i) text += filler[i % filler.size()];
         text.replace(at, 1, stopper);
-        const std::u16string cjk(length, u'\u4E2D');
+        // A run of pairs that ends at the end or at ASCII, with a lone lead byte, an ASCII
+        // byte or a pair with no character in it.
+        const std::u16string cjk = std::u16string(length, u'\u4E2D') + (at % 2 == 0 ? u"" : u"ab");
         std::vector<std::uint8_t> pairs = platform::WideCharToMultiByte(chinese, cjk);
-        // A lone lead byte, an ASCII byte, and a pair with no character.
-        const std::uint8_t faults[][2] = {{0x81, 'a'}, {'a', 0xD6}, {0xA2, 0xA1}};
-        std::copy_n(faults[(at + stopper.size()) % 3], 2, pairs.begin() + 2 * at);
+        const std::uint8_t faults[][2] = {{0x81, 'a'}, {'a', 0xD6}, {0x81, 0x7F}};
+        std::copy_n(faults[(at / 2 + stopper.size()) % 3], 2, pairs.begin() + 2 * at);
         const auto [portable, vector] = BothWays<std::vector<std::vector<std::uint8_t>>>([&] {
           return std::vector<std::vector<std::uint8_t>>{
               platform::WideCharToMultiByte(western, text),
