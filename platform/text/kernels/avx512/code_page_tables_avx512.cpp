@@ -43,12 +43,13 @@ SCRAMBLE64_AVX512 std::size_t DecodeDoubleBytePairs(const std::uint8_t* in, std:
     // looked up one by one.
     if (lanes != whole && __builtin_popcount(lanes) <= kLookUpsOneByOne) {
       const std::uint8_t* const from = in + 2 * pairs;
-      for (int lane = 0; lane < __builtin_popcount(lanes); ++lane) {
+      const auto taken = static_cast<std::size_t>(__builtin_popcount(lanes));
+      for (std::size_t lane = 0; lane < taken; ++lane) {
         const char16_t unit = pairUnits[from[2 * lane] << 8 | from[2 * lane + 1]];
-        if (unit > 0xFFFD) return pairs + static_cast<unsigned>(lane);
-        out[pairs + static_cast<unsigned>(lane)] = unit;
+        if (unit > 0xFFFD) return pairs + lane;
+        out[pairs + lane] = unit;
       }
-      return pairs + static_cast<unsigned>(__builtin_popcount(lanes));
+      return pairs + taken;
     }
     const __m512i indices = _mm512_cvtepu16_epi32(_mm256_shuffle_epi8(bytes, swapPairs));
     const __m256i units = _mm512_cvtepi32_epi16(
