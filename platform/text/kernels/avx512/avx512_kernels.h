@@ -40,8 +40,6 @@ KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* 
                            std::size_t room);
 // The characters that start in 64 bytes a step, until fewer than 66 bytes are left.
 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count, char16_t* out);
-// 32 units a step, the last under a mask: every unit.
-Utf8Count CountUtf8(const char16_t* in, std::size_t count);
 
 // 16 pairs a step with one gather, the last step under a mask; a lone pair amid ASCII is left to
 // the caller, as by the AVX2 kernel.

@@ -24,7 +24,7 @@ const KernelSet kSet = {
     .validUtf8 = avx2::ValidUtf8,
     .utf16ToUtf8 = Utf16ToUtf8,
     .utf8ToUtf16 = Utf8ToUtf16,
-    .countUtf8 = CountUtf8,
+    .countUtf8 = avx2::CountUtf8,
     .decodeDoubleBytePairs = DecodeDoubleBytePairs,
     .encodeSingleBytes = EncodeSingleBytes,
 };

@@ -147,34 +147,4 @@ SCRAMBLE64_AVX512 KernelProgress EncodeSingleBytes(const char16_t* in, std::size
   return {done, done};
 }
 
-SCRAMBLE64_AVX512 Utf8Count CountUtf8(const char16_t* in, std::size_t count) {
-  Utf8Count total{count, count, 0};
-  const __m512i one = _mm512_set1_epi16(1);
-  const __m512i surrogateBits = _mm512_set1_epi16(static_cast<short>(0xF800));
-  const __m512i surrogate = _mm512_set1_epi16(static_cast<short>(0xD800));
-  // Each unit's extra bytes, min(unit >> 7, 1) + min(unit >> 11, 1), in sixteen-bit counters
-  // that grow by at most two a step: they are added up before they could overflow.
-  constexpr std::size_t kStepsBetweenSums = 0x7FFF / 2;
-  // The last step reads what is left under a mask; masked-off lanes load as zero, which adds
-  // nothing.
-  for (std::size_t done = 0; done < count;) {
-    __m512i extra = _mm512_setzero_si512();
-    for (std::size_t step = 0; step < kStepsBetweenSums && done < count; ++step, done += 32) {
-      const std::size_t left = count - done;
-      const __m512i units = left >= 32 ? _mm512_loadu_si512(in + done)
-                                       : _mm512_maskz_loadu_epi16(FirstLanes(left), in + done);
-      extra = _mm512_add_epi16(
-          extra, _mm512_add_epi16(_mm512_min_epu16(_mm512_srli_epi16(units, 7), one),
-                                  _mm512_min_epu16(_mm512_srli_epi16(units, 11), one)));
-      const __mmask32 surrogates =
-          _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, surrogateBits), surrogate);
-      if (surrogates != 0)
-        total.surrogates += static_cast<std::size_t>(__builtin_popcount(surrogates));
-    }
-    total.length +=
-        static_cast<std::size_t>(_mm512_reduce_add_epi32(_mm512_madd_epi16(extra, one)));
-  }
-  return total;
-}
-
 }  // namespace platform::kernels::avx512
