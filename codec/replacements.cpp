@@ -86,6 +86,9 @@ Replacements MissingCharacters(const platform::CodePage& page, std::u16string_vi
   if (questionMark.size() != 1) return {};
   Replacements replaced{QuestionMarksAdded(page, text, bytes, questionMark.front()), 0};
   if (replaced.count == 0 || !locate) return replaced;
+  // With no text of its own, the replacement is for a character an encoder held back from the
+  // text before, which it gives at the end: it is placed at the start of these bytes.
+  if (text.empty()) return replaced;
   // The shortest start of the text that has a replacement ends with the first one. A start that
   // ends between the two units of a pair is taken without the first of them.
   const auto replacedIn = [&](std::size_t length) {
