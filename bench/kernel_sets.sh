@@ -4,11 +4,13 @@
 # codec_bench with one kernel set against another, taking turns, since this machine's speed drifts
 # from minute to minute: prints each row's median rate (MB/s) for each set over the rounds, and
 # their ratio. Run from a release build (see README.md in this folder):
-#   bench/kernel_sets.sh build-rel avx512 avx2 [ROUNDS] [FILTER]
+#   bench/kernel_sets.sh build-rel [FIRST SECOND [ROUNDS [FILTER]]]
+# Without sets named, the build's fastest set against the one before it.
 set -euo pipefail
 build=${1:-build-rel}
-first=${2:-avx512}
-second=${3:-avx2}
+read -ra sets <"$build/bench/kernel_sets.txt"
+first=${2:-${sets[-1]}}
+second=${3:-${sets[-2]:-${sets[-1]}}}
 rounds=${4:-5}
 filter=${5:-'(Base64(En|De)code[A-Za-z]*/bytes:1048576|(En|De)codeText/bytes:1048576/cjk:(0|1)/cp:65001)/'}
 bench=$build/bench/codec_bench

@@ -1,34 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <string_view>
 #include <vector>
 
 #include "kernel_set.h"
-#include "portable/portable_set.h"
-#if defined(__x86_64__)
-#include "avx2/avx2_kernels.h"
-#include "avx512/avx512_kernels.h"
-#endif
+#include "kernels/kernel_set_list.h"
 
 namespace platform {
 namespace {
 
-// From the slowest to the fastest.
-constexpr std::array kAllSets = {
-    &kernels::portable::kSet,
-#if defined(__x86_64__)
-    &kernels::avx2::kSet,
-    &kernels::avx512::kSet,
-#endif
-};
-
 const std::vector<const KernelSet*>& SetsHere() {
   static const std::vector<const KernelSet*> sets = [] {
     std::vector<const KernelSet*> here;
-    std::copy_if(kAllSets.begin(), kAllSets.end(), std::back_inserter(here),
+    std::copy_if(kernels::kAllSets.begin(), kernels::kAllSets.end(), std::back_inserter(here),
                  [](const KernelSet* set) { return set->runsHere(); });
     return here;
   }();

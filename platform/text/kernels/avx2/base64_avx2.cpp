@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/text/base64.h"
+#include "platform/text/kernels/generic/base64_decode_groups.h"
 
 // The vector forms of encoding and decoding follow Wojciech Muła's and Daniel Lemire's published
 // methods: bytes are regrouped into sextets with shuffles and multiplies, and characters are told
@@ -153,67 +154,59 @@ SCRAMBLE64_AVX2 inline void Store24(std::uint8_t* out, __m256i bytes) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(bytes, 1));
 }
 
-// A whole line as this codec writes it, 76 characters and CR LF, into 57 bytes, or false. The
-// three loads do not wait on each other, as the steps of the general loop do.
-template <typename Char>
-SCRAMBLE64_AVX2 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
-  if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
-  constexpr std::size_t kLastGroups = kCharsPerLine - 32;  // 44..75, a whole number of groups
-  const __m256i first = Load32(in);
-  const __m256i second = Load32(in + 32);
-  const __m256i last = Load32(in + kLastGroups);
-  const __m256i firstHigh = HighNibbles(first);
-  const __m256i secondHigh = HighNibbles(second);
-  const __m256i lastHigh = HighNibbles(last);
-  if ((AlphabetMask(first, firstHigh) & AlphabetMask(second, secondHigh) &
-       AlphabetMask(last, lastHigh)) != 0xFFFFFFFF) {
-    return false;
+// The steps of the decoding loop: 32 characters a block.
+struct DecodeSteps {
+  static constexpr std::size_t kCharacters = 32;
+  static constexpr std::size_t kFewestLeft = 32;
+
+  struct Block {
+    __m256i characters;
+    __m256i highNibbles;
+    std::uint32_t alphabet;
+  };
+
+  // The three loads do not wait on each other, as the blocks of the general loop do.
+  template <typename Char>
+  SCRAMBLE64_AVX2 static bool DecodeLine(const Char* in, std::uint8_t* out) {
+    if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
+    constexpr std::size_t kLastGroups = kCharsPerLine - 32;  // 44..75, a whole number of groups
+    const __m256i first = Load32(in);
+    const __m256i second = Load32(in + 32);
+    const __m256i last = Load32(in + kLastGroups);
+    const __m256i firstHigh = HighNibbles(first);
+    const __m256i secondHigh = HighNibbles(second);
+    const __m256i lastHigh = HighNibbles(last);
+    if ((AlphabetMask(first, firstHigh) & AlphabetMask(second, secondHigh) &
+         AlphabetMask(last, lastHigh)) != 0xFFFFFFFF) {
+      return false;
+    }
+    Store24(out, Decode32(first, firstHigh));
+    Store24(out + 24, Decode32(second, secondHigh));
+    Store24(out + kLastGroups / 4 * 3, Decode32(last, lastHigh));
+    return true;
   }
-  Store24(out, Decode32(first, firstHigh));
-  Store24(out + 24, Decode32(second, secondHigh));
-  Store24(out + kLastGroups / 4 * 3, Decode32(last, lastHigh));
-  return true;
-}
+
+  template <typename Char>
+  SCRAMBLE64_AVX2 static Block ReadBlock(const Char* in, std::size_t /*left*/) {
+    const __m256i characters = Load32(in);
+    const __m256i highNibbles = HighNibbles(characters);
+    return {characters, highNibbles, AlphabetMask(characters, highNibbles)};
+  }
+
+  // All 24 bytes whatever the groups: the room is there, since a block is read only when 32
+  // characters are left.
+  SCRAMBLE64_AVX2 static void WriteBlock(std::uint8_t* out, const Block& block,
+                                         unsigned /*groups*/) {
+    Store24(out, Decode32(block.characters, block.highNibbles));
+  }
+};
 
 }  // namespace
 
 template <typename Char>
 SCRAMBLE64_AVX2 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
                                                   std::uint8_t* out) {
-  KernelProgress progress{0, 0};
-  // Worth trying while the text keeps to lines of this codec's width.
-  bool inLines = true;
-  while (count - progress.read >= 32) {
-    if (inLines && count - progress.read >= kCharsPerLine + 2) {
-      if (DecodeLine(in + progress.read, out + progress.written)) {
-        progress.read += kCharsPerLine + 2;
-        progress.written += kBytesPerLine;
-        continue;
-      }
-      inLines = false;
-    }
-    const __m256i characters = Load32(in + progress.read);
-    const __m256i highNibbles = HighNibbles(characters);
-    const std::uint32_t alphabet = AlphabetMask(characters, highNibbles);
-    const __m256i bytes = Decode32(characters, highNibbles);
-    if (alphabet == 0xFFFFFFFF) {
-      Store24(out + progress.written, bytes);
-      progress.read += 32;
-      progress.written += 24;
-      continue;
-    }
-    const auto firstOutside = static_cast<unsigned>(__builtin_ctz(~alphabet));
-    const unsigned groups = firstOutside / 4;
-    Store24(out + progress.written, bytes);
-    progress.read += std::size_t{groups} * 4;
-    progress.written += std::size_t{groups} * 3;
-    if (firstOutside % 4 != 0) break;
-    // Between groups, as a line break is: skip the whole run of them.
-    const std::uint64_t outside = std::uint64_t{~alphabet} >> firstOutside;
-    progress.read += static_cast<unsigned>(__builtin_ctzll(~outside));
-    inLines = true;
-  }
-  return progress;
+  return generic::DecodeBase64Groups<DecodeSteps>(in, count, out);
 }
 
 template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, std::uint8_t*);

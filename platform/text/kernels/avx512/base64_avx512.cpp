@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/text/base64.h"
+#include "platform/text/kernels/generic/base64_decode_groups.h"
 
 // The forms with AVX-512 VBMI follow Wojciech Muła's and Daniel Lemire's published methods: one
 // byte permute puts each group's three bytes in place, one multishift picks out the four sextets,
@@ -150,64 +151,47 @@ SCRAMBLE64_AVX512 inline __m512i Decode(__m512i sextets) {
   return _mm512_permutexvar_epi8(Load(kPackedBytes), groups);
 }
 
-// A whole line as this codec writes it, 76 characters and CR LF, into 57 bytes, or false.
-template <typename Char>
-SCRAMBLE64_AVX512 inline bool DecodeLine(const Char* in, std::uint8_t* out) {
-  if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
-  const __m512i first = SextetsOf(Load(in, FirstBytes(64)));
-  const __m512i end = SextetsOf(Load(in + 64, FirstBytes(kLineEndChars)));
-  if (~AlphabetMask(first) != 0 || (~AlphabetMask(end) & FirstBytes(kLineEndChars)) != 0) {
-    return false;
+// The steps of the decoding loop: 64 characters a block, and the last block loads only what is
+// left, so short texts and the ends of long ones take no character-by-character path.
+struct DecodeSteps {
+  static constexpr std::size_t kCharacters = 64;
+  static constexpr std::size_t kFewestLeft = 4;
+
+  struct Block {
+    __m512i sextets;
+    std::uint64_t alphabet;
+  };
+
+  template <typename Char>
+  SCRAMBLE64_AVX512 static bool DecodeLine(const Char* in, std::uint8_t* out) {
+    if (in[kCharsPerLine] != '\r' || in[kCharsPerLine + 1] != '\n') return false;
+    const __m512i first = SextetsOf(Load(in, FirstBytes(64)));
+    const __m512i end = SextetsOf(Load(in + 64, FirstBytes(kLineEndChars)));
+    if (~AlphabetMask(first) != 0 || (~AlphabetMask(end) & FirstBytes(kLineEndChars)) != 0) {
+      return false;
+    }
+    _mm512_mask_storeu_epi8(out, FirstBytes(48), Decode(first));
+    _mm512_mask_storeu_epi8(out + 48, FirstBytes(kLineEndBytes), Decode(end));
+    return true;
   }
-  _mm512_mask_storeu_epi8(out, FirstBytes(48), Decode(first));
-  _mm512_mask_storeu_epi8(out + 48, FirstBytes(kLineEndBytes), Decode(end));
-  return true;
-}
+
+  template <typename Char>
+  SCRAMBLE64_AVX512 static Block ReadBlock(const Char* in, std::size_t left) {
+    const __m512i sextets = SextetsOf(Load(in, FirstBytes(left)));
+    return {sextets, AlphabetMask(sextets)};
+  }
+
+  SCRAMBLE64_AVX512 static void WriteBlock(std::uint8_t* out, const Block& block, unsigned groups) {
+    _mm512_mask_storeu_epi8(out, FirstBytes(std::size_t{groups} * 3), Decode(block.sextets));
+  }
+};
 
 }  // namespace
 
 template <typename Char>
 SCRAMBLE64_AVX512 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
                                                     std::uint8_t* out) {
-  KernelProgress progress{0, 0};
-  // Worth trying while the text keeps to lines of this codec's width.
-  bool inLines = true;
-  // The last step loads only what is left, so short texts and the ends of long ones take no
-  // character-by-character path.
-  while (count - progress.read >= 4) {
-    const std::size_t left = count - progress.read;
-    if (inLines && left >= kCharsPerLine + 2) {
-      if (DecodeLine(in + progress.read, out + progress.written)) {
-        progress.read += kCharsPerLine + 2;
-        progress.written += kBytesPerLine;
-        continue;
-      }
-      inLines = false;
-    }
-    const __mmask64 loaded = FirstBytes(left);
-    const __m512i sextets = SextetsOf(Load(in + progress.read, loaded));
-    const std::uint64_t alphabet = AlphabetMask(sextets) & loaded;
-    if (alphabet == ~std::uint64_t{0}) {
-      _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(48), Decode(sextets));
-      progress.read += 64;
-      progress.written += 48;
-      continue;
-    }
-    // Only whole groups count, up to the first character outside the alphabet.
-    const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~alphabet));
-    const unsigned groups = firstOutside / 4;
-    _mm512_mask_storeu_epi8(out + progress.written, FirstBytes(std::size_t{groups} * 3),
-                            Decode(sextets));
-    progress.read += std::size_t{groups} * 4;
-    progress.written += std::size_t{groups} * 3;
-    if (firstOutside % 4 != 0 || firstOutside >= left) break;
-    // Between groups, as a line break is: skip the whole run of them.
-    const std::uint64_t outside = (~alphabet & loaded) >> firstOutside;
-    progress.read +=
-        ~outside == 0 ? 64 - firstOutside : static_cast<unsigned>(__builtin_ctzll(~outside));
-    inLines = true;
-  }
-  return progress;
+  return generic::DecodeBase64Groups<DecodeSteps>(in, count, out);
 }
 
 template std::size_t EncodeBase64Lines(const std::uint8_t*, std::size_t, std::uint8_t*);

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
-#include "portable_set.h"
+#include "portable_kernels.h"
 
 namespace platform::kernels::portable {
-namespace {
 
 bool RunsHere() { return true; }
 
@@ -41,8 +40,6 @@ KernelProgress EncodeSingleBytes(const char16_t* /*in*/, std::size_t /*count*/,
                                  char16_t /*highestMapped*/, std::uint8_t* /*out*/) {
   return {0, 0};
 }
-
-}  // namespace
 
 const KernelSet kSet = {
     .name = "portable",

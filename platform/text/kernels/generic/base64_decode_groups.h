@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/text/base64.h"
+#include "platform/text/kernels/kernel_set.h"
+
+namespace platform::kernels::generic {
+
+// The loop of a set's decodeBase64Groups (kernel_set.h), over the set's own steps: whole lines
+// as this codec writes them while the text keeps to them, otherwise blocks of characters, each
+// taken up to the first character outside the alphabet, and a run of those skipped where it
+// stands between groups. `Steps` gives:
+//   kCharacters         how many characters a block holds, up to 64;
+//   kFewestLeft         how few characters left a block is still read from, the last block
+//                       then holding only those;
+//   DecodeLine(in, out) the 76 characters and CR LF of a line into its 57 bytes, or false;
+//   ReadBlock(in, left) a block, with `alphabet` a bit for each of its characters in the
+//                       alphabet, from the lowest;
+//   WriteBlock(out, block, groups)
+//                       the bytes of its first `groups` groups, possibly writing over the
+//                       room of the others.
+// Inlined into each set's kernel, so that the steps are compiled for the set's instructions and
+// inlined in turn.
+template <typename Steps, typename Char>
+[[gnu::always_inline]] inline KernelProgress DecodeBase64Groups(const Char* in, std::size_t count,
+                                                                std::uint8_t* out) {
+  constexpr std::size_t kCharsPerLine = TBase64Encoding::kCharsPerLine;
+  constexpr std::size_t kBytesPerLine = TBase64Encoding::kBytesPerLine;
+  constexpr std::size_t kBlock = Steps::kCharacters;
+  static_assert(kBlock % 4 == 0 && kBlock <= 64 && Steps::kFewestLeft >= 4);
+  KernelProgress progress{0, 0};
+  // Worth trying while the text keeps to lines of this codec's width.
+  bool inLines = true;
+  while (count - progress.read >= Steps::kFewestLeft) {
+    const std::size_t left = count - progress.read;
+    if (inLines && left >= kCharsPerLine + 2) {
+      if (Steps::DecodeLine(in + progress.read, out + progress.written)) {
+        progress.read += kCharsPerLine + 2;
+        progress.written += kBytesPerLine;
+        continue;
+      }
+      inLines = false;
+    }
+    const auto block = Steps::ReadBlock(in + progress.read, left);
+    const std::size_t looked = left < kBlock ? left : kBlock;
+    const std::uint64_t lookedAt =
+        looked == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << looked) - 1;
+    const std::uint64_t alphabet = block.alphabet & lookedAt;
+    if (alphabet == lookedAt && looked == kBlock) {
+      Steps::WriteBlock(out + progress.written, block, kBlock / 4);
+      progress.read += kBlock;
+      progress.written += kBlock / 4 * 3;
+      continue;
+    }
+    // Only whole groups count, up to the first character outside the alphabet.
+    const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~alphabet));
+    const unsigned groups = firstOutside / 4;
+    Steps::WriteBlock(out + progress.written, block, groups);
+    progress.read += std::size_t{groups} * 4;
+    progress.written += std::size_t{groups} * 3;
+    if (firstOutside % 4 != 0 || firstOutside >= left) break;
+    // Between groups, as a line break is: skip the whole run of them, to the end of the block
+    // at most.
+    const std::uint64_t outside = (~alphabet & lookedAt) >> firstOutside;
+    progress.read +=
+        ~outside == 0 ? 64 - firstOutside : static_cast<unsigned>(__builtin_ctzll(~outside));
+    inLines = true;
+  }
+  return progress;
+}
+
+}  // namespace platform::kernels::generic
