@@ -89,6 +89,9 @@ std::string DescribeStrictError(const scramble64::StrictError& error, const Page
     case Finding::kTruncated:
       what = "truncated text: the last group of four Base64 characters is short,";
       break;
+    case Finding::kBitsAfterEnd:
+      what = "Base64 with bits after the end of the text";
+      break;
   }
   return what + " at byte offset " + std::to_string(error.Offset()) + " of the input";
 }

@@ -21,6 +21,7 @@ enum class Finding : std::uint8_t {
   kMisplacedPadding,     // "=" that does not complete the last group of four
   kAfterPadding,         // Base64 after the padding that ended the text
   kTruncated,            // a last group of fewer than four characters
+  kBitsAfterEnd,         // a padded last group whose bits after its last byte are not all zero
 };
 inline constexpr std::size_t kReplacementKinds = 4;
 

@@ -277,9 +277,10 @@ void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
     return;
   }
   base64_ = before;
-  // What comes before a fault is decoded first: a replacement in it comes first in the input.
+  // What comes before a fault is decoded first: a replacement in it comes first in the input. A
+  // fault in the last group is placed at its start, which may be in a piece before this one.
   if (const auto fault = check_.Check(input)) {
-    DecodeInput(input.first(static_cast<std::size_t>(fault->Offset() - start)));
+    DecodeInput(input.first(static_cast<std::size_t>(std::max(fault->Offset(), start) - start)));
     throw *fault;
   }
   DecodeInput(input);

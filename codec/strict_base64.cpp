@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "strict_base64.h"
 
+#include <algorithm>
+
 namespace scramble64 {
 namespace {
 
@@ -11,6 +13,22 @@ bool IsBase64(std::uint8_t c) {
 }
 
 bool IsWhiteSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The six bits an alphabet character stands for.
+std::uint8_t SixBits(std::uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A');
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 26);
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0' + 52);
+  return c == '+' ? 62 : 63;
+}
+
+// A last group of two or three characters carries 12 or 18 bits for one or two bytes. The lenient
+// reading drops the 4 or 2 bits left over, so any value of them gives the same text; the encoder
+// writes them as zero, and only that form is exact.
+bool HasBitsAfterEnd(std::uint8_t lastCharacter, std::uint64_t charactersInGroup) {
+  const std::uint8_t leftOver = charactersInGroup == 2 ? 0x0F : 0x03;
+  return (SixBits(lastCharacter) & leftOver) != 0;
+}
 
 }  // namespace
 
@@ -67,6 +85,12 @@ bool StrictBase64Check::CheckLines(std::span<const std::uint8_t> input,
   offset_ += input.size();
   RememberTail(input);
   lastWasCr_ = input.back() == '\r';
+  if (base64Characters != 0) {
+    // Only the line break can follow the piece's last Base64 character.
+    lastCharacter_ = *std::find_if(input.rbegin(), input.rend(), IsBase64);
+    const std::uint64_t inGroup = characters_ % 4;
+    if (inGroup != 0) groupOffset_ = OffsetOfCharacter(characters_ - inGroup);
+  }
   return true;
 }
 
@@ -93,11 +117,16 @@ std::optional<StrictError> StrictBase64Check::CheckByte(std::uint8_t byte, std::
   lastWasCr_ = byte == '\r';
   if (IsBase64(byte)) {
     if (padding_ != 0) return StrictError(Finding::kAfterPadding, offset);
+    if (characters_ % 4 == 0) groupOffset_ = offset;
+    lastCharacter_ = byte;
     ++characters_;
   } else if (byte == '=') {
     const std::uint64_t inGroup = characters_ % 4;
     const int needed = inGroup == 2 ? 2 : inGroup == 3 ? 1 : 0;
     if (padding_ == needed) return StrictError(Finding::kMisplacedPadding, offset);
+    if (padding_ == 0 && HasBitsAfterEnd(lastCharacter_, inGroup)) {
+      return StrictError(Finding::kBitsAfterEnd, groupOffset_);
+    }
     ended_ = ++padding_ == needed;
   } else if (!IsWhiteSpace(byte)) {
     return StrictError(Finding::kNotBase64, offset, byte);

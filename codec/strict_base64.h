@@ -13,7 +13,8 @@ namespace scramble64 {
 
 // The strict reading of the encoded form, piece after piece: Base64 characters, ASCII white space
 // (space, tab, CR, LF), and "=" only where it completes the last group of four, with nothing but
-// white space after it; and no group left short at the end. It also knows where each Base64
+// white space after it; no group left short at the end; and the bits of a padded last group that
+// follow its last byte all zero, as the encoder writes them. It also knows where each Base64
 // character was in the input, so a fault in what they decode to can be placed.
 class StrictBase64Check {
  public:
@@ -42,6 +43,8 @@ class StrictBase64Check {
   std::uint64_t characters_ = 0;  // Base64 characters among them
   int padding_ = 0;               // "=" after the last group's characters
   bool ended_ = false;            // the padding is complete: only white space may follow
+  std::uint8_t lastCharacter_ = 0;  // the last Base64 character, which may be in a piece gone
+  std::uint64_t groupOffset_ = 0;   // of the first character of the group not yet complete
   std::uint64_t lineLength_ = 0;  // the first line's, before its CR LF; 0 until one is seen
   std::uint64_t column_ = 0;      // bytes since the last LF
   bool lastWasCr_ = false;

@@ -167,6 +167,13 @@ ended the text at byte offset 4 of the input" 'Yg==QkFA' --strict decode
 row "truncated, lenient" 0 'abcab' "" 'QkFA\r\nQkF' decode
 row "truncated, strict" 1 "" "scramble64-cli: truncated text: the last group of four Base64 \
 characters is short, at byte offset 6 of the input" 'QkFA\r\nQkF' --strict decode
+# The bits of a padded last group after its last byte: dropped when lenient, and when strict
+# nonzero ones are an error at the group.
+row "bits after the end, lenient" 0 'abcA' "" 'QkFA\r\nYh==' decode
+row "bits after one byte, strict" 1 "" "scramble64-cli: Base64 with bits after the end of the text \
+at byte offset 6 of the input" 'QkFA\r\nYh==' --strict decode
+row "bits after two bytes, strict" 1 "" "scramble64-cli: Base64 with bits after the end of the \
+text at byte offset 0 of the input" 'QkG=\r\n' --strict decode
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
 
