@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "quote.h"
+#include "standard_descriptors.h"
 
 namespace cli {
 
@@ -35,6 +36,11 @@ InputFile::InputFile(const std::string& name)
     : name_(name == "-" ? "standard input" : QuoteFileName(name)),
       descriptor_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
   if (descriptor_ < 0) throw IoError(name_ + ": " + std::strerror(errno));
+  // Standard input closed, or opened for writing only, fails now rather than after the files
+  // before it have been written out.
+  if (descriptor_ == STDIN_FILENO && !IsReadable(descriptor_)) {
+    throw IoError(name_ + ": " + std::strerror(EBADF));
+  }
   // A directory opens like a file but fails on the first read: found now, before any output.
   if (fstat(descriptor_, &status_) != 0) throw IoError(name_ + ": " + std::strerror(errno));
   if (S_ISDIR(status_.st_mode)) throw IoError(name_ + ": " + std::strerror(EISDIR));
@@ -86,6 +92,14 @@ void WriteToStandardOutput(std::span<const std::uint8_t> bytes) {
     if (count < 0) throw IoError(std::string("write error: ") + std::strerror(errno));
     bytes = bytes.subspan(static_cast<std::size_t>(count));
   }
+}
+
+BufferedOutput::BufferedOutput(std::size_t capacity) {
+  // Standard output closed, or opened for reading only, fails before any input is read.
+  if (!IsWritable(STDOUT_FILENO)) {
+    throw IoError(std::string("write error: ") + std::strerror(EBADF));
+  }
+  buffer_.reserve(capacity);
 }
 
 void BufferedOutput::Write(std::span<const std::uint8_t> bytes) {

@@ -56,7 +56,7 @@ void WriteToStandardOutput(std::span<const std::uint8_t> bytes);
 // pieces as small as one line or one character, each of which would otherwise be a system call.
 class BufferedOutput {
  public:
-  explicit BufferedOutput(std::size_t capacity) { buffer_.reserve(capacity); }
+  explicit BufferedOutput(std::size_t capacity);
 
   void Write(std::span<const std::uint8_t> bytes);
   void Flush();

@@ -3,8 +3,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -17,6 +19,7 @@
 #include "piece_reader.h"
 #include "platform/text/code_page.h"
 #include "platform/text/kernels/kernel_set_choice.h"
+#include "standard_descriptors.h"
 
 namespace {
 
@@ -69,6 +72,13 @@ void ListCodePages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!cli::FillClosedStandardDescriptors()) {
+    std::fputs(
+        "scramble64-cli: standard input, output or error is closed, and /dev/null cannot be "
+        "opened in its place\n",
+        stderr);
+    return 1;
+  }
   // The conversions allocate and free buffers of the same few sizes for every piece. Left to
   // itself, the allocator would give the top of the heap back to the kernel and take it again
   // piece after piece: system calls, fresh pages to fault in and clear, and with the reading
@@ -107,7 +117,9 @@ int main(int argc, char* argv[]) {
         Transform<scramble64::TextStreamDecoder>(commandLine);
         break;
     }
-    if (std::fflush(stdout) != 0) throw cli::IoError("write error");
+    if (std::fflush(stdout) != 0) {
+      throw cli::IoError(std::string("write error: ") + std::strerror(errno));
+    }
     return 0;
   } catch (const cli::UsageError& error) {
     std::fprintf(stderr, "scramble64-cli: %s\nTry 'scramble64-cli --help' for more information.\n",

@@ -102,11 +102,24 @@ for ignored in no yes; do
   [ -s "$work/err" ] && fail "closed pipe (SIGPIPE ignored: $ignored): $(cat "$work/err")"
 done
 
-# (input, options) -> (output, status, standard error), for a table of cases.
+# Runs a command with the descriptor given first closed: 0, 1 or 2; none for "".
+with_closed() {  # descriptor, command...
+  local descriptor=$1
+  shift
+  case $descriptor in
+    0) "$@" <&- ;;
+    1) "$@" >&- ;;
+    2) "$@" 2>&- ;;
+    *) "$@" ;;
+  esac
+}
+
+# (input, options) -> (output, status, standard error), for a table of cases; with `closed` set
+# to a descriptor, the tool runs with that one closed.
 row() {  # name, status, output (printf format), standard error, input (printf format), argument...
   local name=$1 status=$2 output=$3 error=$4 input=$5
   shift 5
-  printf "$input" | "$cli" "$@" >"$work/out" 2>"$work/err"
+  printf "$input" | with_closed "${closed:-}" "$cli" "$@" >"$work/out" 2>"$work/err"
   local actual=$?
   [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, not $status"
   printf "$output" | cmp -s - "$work/out" || fail "$name: output $(od -An -c "$work/out")"
@@ -176,6 +189,22 @@ row "bits after two bytes, strict" 1 "" "scramble64-cli: Base64 with bits after 
 text at byte offset 0 of the input" 'QkG=\r\n' --strict decode
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
+
+# Closed standard descriptors stay closed: no file the tool opens takes their place, so standard
+# input is not read from a file named after it, and output to nowhere is an error.
+printf A >"$work/h"
+bad_descriptor="Bad file descriptor"
+closed=0 row "standard input closed, after a file" 1 "" \
+  "scramble64-cli: standard input: $bad_descriptor" "" encode "$work/h" -
+closed=0 row "standard input closed, read" 1 "" "scramble64-cli: standard input: $bad_descriptor" \
+  "" decode
+closed=0 row "standard input closed, not read" 0 'Yg==\r\n' "" "" encode "$work/h"
+closed=1 row "standard output closed" 1 "" "scramble64-cli: write error: $bad_descriptor" "" \
+  encode "$work/h"
+closed=1 row "standard output closed, help" 1 "" "scramble64-cli: write error: $bad_descriptor" "" \
+  --help
+closed=2 row "standard error closed" 1 "" "" "" encode "$work/h" "$work/missing"
+closed=2 row "standard error closed, no error" 0 'Yg==\r\n' "" "" encode "$work/h"
 
 # Regular files are read in pieces by whichever of two threads gets there first; a pipe is read
 # by one. Several files, empty ones among them and sizes on either side of a piece (256 KiB),
