@@ -36,18 +36,12 @@ const char* const kUsage =
 
 namespace {
 
-// Always in quotes, and with control characters escaped as in file names.
-std::string Quoted(const std::string& text) {
-  std::string quoted = QuoteFileName(text);
-  return quoted.starts_with('\'') ? quoted : "'" + quoted + "'";
-}
-
 std::size_t ParseWrap(const std::string& value) {
   std::size_t columns = 0;
   const char* const end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, columns);
   if (value.empty() || error != std::errc() || stop != end) {
-    throw UsageError("invalid wrap width " + Quoted(value) + ": not a number of columns");
+    throw UsageError("invalid wrap width " + QuoteArgument(value) + ": not a number of columns");
   }
   return columns;
 }
@@ -59,7 +53,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::optional<CommandLine::Action> requested;
   std::vector<std::string> operands;
   const auto valueOf = [&](std::size_t& i, const std::string& option) {
-    if (i + 1 >= arguments.size()) throw UsageError("option " + Quoted(option) + " needs a value");
+    if (i + 1 >= arguments.size()) {
+      throw UsageError("option " + QuoteArgument(option) + " needs a value");
+    }
     return arguments[++i];
   };
   bool optionsEnded = false;
@@ -90,7 +86,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--strict") {
       commandLine.strict = true;
     } else {
-      throw UsageError("unrecognized option " + Quoted(argument));
+      throw UsageError("unrecognized option " + QuoteArgument(argument));
     }
   }
   if (requested) {
@@ -103,7 +99,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   } else if (operands.front() == "decode") {
     commandLine.action = CommandLine::Action::kDecode;
   } else {
-    throw UsageError("unknown command " + Quoted(operands.front()) + ": use encode or decode");
+    throw UsageError("unknown command " + QuoteArgument(operands.front()) +
+                     ": use encode or decode");
   }
   commandLine.files.assign(operands.begin() + 1, operands.end());
   if (commandLine.codePage && commandLine.codePage->empty()) {

@@ -19,6 +19,7 @@
 #include "piece_reader.h"
 #include "platform/text/code_page.h"
 #include "platform/text/kernels/kernel_set_choice.h"
+#include "quote.h"
 #include "standard_descriptors.h"
 
 namespace {
@@ -28,9 +29,13 @@ constexpr std::size_t kWriteSize = std::size_t{256} * 1024;
 
 platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   if (!name) return platform::GetACP();
-  const auto page = platform::CodePage::FromName(*name);
-  if (!page) throw cli::IoError("unknown code page '" + *name + "' (see --list-code-pages)");
-  return *page;
+  platform::CodePage::Refusal refusal{};
+  const auto page = platform::CodePage::FromName(*name, &refusal);
+  if (page) return *page;
+  if (refusal == platform::CodePage::Refusal::kNotByteOriented) {
+    throw cli::IoError(cli::QuoteArgument(*name) + " is not a byte-oriented code page");
+  }
+  throw cli::IoError("unknown code page " + cli::QuoteArgument(*name) + " (see --list-code-pages)");
 }
 
 template <typename Stream>

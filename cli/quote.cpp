@@ -114,4 +114,9 @@ std::string QuoteFileName(std::string_view name) {
   return quoted;
 }
 
+std::string QuoteArgument(std::string_view value) {
+  std::string quoted = QuoteFileName(value);
+  return quoted.starts_with('\'') ? quoted : "'" + quoted + "'";
+}
+
 }  // namespace cli

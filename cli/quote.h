@@ -13,4 +13,8 @@ namespace cli {
 // break a message into two lines nor send an escape sequence to the terminal.
 std::string QuoteFileName(std::string_view name);
 
+// A value from the command line, such as a code page's name, put in a message: as QuoteFileName
+// has it, but always in quotes, which set it apart from the words around it.
+std::string QuoteArgument(std::string_view value);
+
 }  // namespace cli

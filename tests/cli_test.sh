@@ -82,8 +82,12 @@ expect_error "full disk" 1 "^scramble64-cli: write error: No space left on devic
   sh -c "'$cli' encode '$work/large' >/dev/full"
 expect_error "unknown code page" 1 "^scramble64-cli: unknown code page 'nope'" \
   "$cli" -c nope encode /dev/null
-for name in 'CP1252//IGNORE' UTF-16 UTF-32 UNICODE; do
+for name in 'CP1252//IGNORE' 'ISO-10646/UTF-8//TRANSLIT'; do
   expect_error "refused code page $name" 1 "^scramble64-cli: unknown code page '$name'" \
+    sh -c "printf 'a中b' | '$cli' -c '$name' encode"
+done
+for name in UTF-16 UTF-32 UNICODE ISO-10646/UCS2; do
+  expect_error "refused code page $name" 1 "^scramble64-cli: '$name' is not a byte-oriented code page$" \
     sh -c "printf 'a中b' | '$cli' -c '$name' encode"
 done
 expect_error "no command" 2 "missing command" "$cli"
@@ -189,6 +193,11 @@ row "bits after two bytes, strict" 1 "" "scramble64-cli: Base64 with bits after 
 text at byte offset 0 of the input" 'QkG=\r\n' --strict decode
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
+
+# Code pages that Windows and IBM number alike are found by their number.
+row "code page by IBM number" 0 'FMM=\r\n' "" 'Пр' -c 866 encode
+row "code page by glibc's name in two parts" 0 'Wz43NzR3g7/rDbwOFw==\r\n' "" 'Hello, 世界' \
+  -c ISO-10646/UTF-8 encode
 
 # Closed standard descriptors stay closed: no file the tool opens takes their place, so standard
 # input is not read from a file named after it, and output to nowhere is an error.

@@ -55,6 +55,65 @@ TEST(CodePage, AcceptsByteOrientedIconvNamesAndRefusesTheRest) {
   }
 }
 
+// Names as iconv reads them: a number Windows shares with IBM, glibc's names of two parts, and
+// what the refusal of a name says.
+TEST(CodePage, ReadsNamesAsIconvDoes) {
+  using Refusal = CodePage::Refusal;
+  const struct {
+    const char* name;
+    const char* iconvName;  // nullptr where the name is refused
+    Refusal refusal;        // for a refused name
+  } cases[] = {
+      {"866", "CP866", {}},
+      {"437", "CP437", {}},
+      {"850", "CP850", {}},
+      {"852", "CP852", {}},
+      {"037", "CP037", {}},
+      {"37", "CP037", {}},
+      {"1047", "CP1047", {}},
+      {"ISO-10646/UTF-8", "UTF-8", {}},
+      {"iso-10646/utf8", "UTF-8", {}},
+      {"ISO-10646/UTF-8/", "UTF-8", {}},
+      {"0", nullptr, Refusal::kUnknown},
+      {"12345", nullptr, Refusal::kUnknown},
+      {"99999999999999999999", nullptr, Refusal::kUnknown},
+      {"CP1252//IGNORE", nullptr, Refusal::kUnknown},
+      {"CP1252//TRANSLIT", nullptr, Refusal::kUnknown},
+      {"UTF-8//", nullptr, Refusal::kUnknown},
+      {"ISO-10646/UTF-8//TRANSLIT", nullptr, Refusal::kUnknown},
+      {"ISO-10646/UTF-8/IGNORE", nullptr, Refusal::kUnknown},
+      {"/UTF-8", nullptr, Refusal::kUnknown},
+      {"CP1252/", nullptr, Refusal::kUnknown},
+      {"no-such-charset", nullptr, Refusal::kUnknown},
+      {"UTF-16", nullptr, Refusal::kNotByteOriented},
+      {"UTF-16LE", nullptr, Refusal::kNotByteOriented},
+      {"UTF-32", nullptr, Refusal::kNotByteOriented},
+      {"UCS-2", nullptr, Refusal::kNotByteOriented},
+      {"UCS-4", nullptr, Refusal::kNotByteOriented},
+      {"UNICODE", nullptr, Refusal::kNotByteOriented},
+      {"WCHAR_T", nullptr, Refusal::kNotByteOriented},
+      {"ISO-10646/UCS2", nullptr, Refusal::kNotByteOriented},
+      {"ISO-10646/UCS4/", nullptr, Refusal::kNotByteOriented},
+  };
+  for (const auto& c : cases) {
+    // The other answer to start with, so that one left unsaid shows.
+    Refusal refusal =
+        c.refusal == Refusal::kUnknown ? Refusal::kNotByteOriented : Refusal::kUnknown;
+    const auto page = CodePage::FromName(c.name, &refusal);
+    if (c.iconvName == nullptr) {
+      EXPECT_FALSE(page.has_value()) << c.name;
+      EXPECT_EQ(refusal, c.refusal) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(page.has_value()) << c.name;
+    EXPECT_EQ(page->IconvName(), c.iconvName) << c.name;
+    const auto bytes = platform::WideCharToMultiByte(*page, u"Az09 ?");
+    EXPECT_EQ(platform::MultiByteToWideChar(*page, bytes), u"Az09 ?") << c.name;
+  }
+  EXPECT_EQ(CodePage::FromName("ISO-10646/UTF-8")->Number(), CodePage::kUtf8);
+  EXPECT_EQ(CodePage::FromName("866")->Number(), 0u);
+}
+
 TEST(CodePage, EveryKnownCodePageConvertsBothWays) {
   for (const auto& page : CodePage::Known()) {
     const auto bytes = platform::WideCharToMultiByte(page, u"Az09 ?");

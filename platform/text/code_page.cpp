@@ -61,7 +61,8 @@ constexpr std::array kKnownCodePages{
     KnownCodePage{50220, "ISO-2022-JP", "ISO-2022-JP", "Japanese (JIS)", {}},
     KnownCodePage{51949, "EUC-KR", "EUC-KR", "Korean (EUC)", {}},
     KnownCodePage{CodePage::kGb18030, "GB18030", "GB18030", "Simplified Chinese (GB18030)", {}},
-    KnownCodePage{CodePage::kUtf8, "UTF-8", "UTF-8", "Unicode (UTF-8)", {"UTF8"}},
+    KnownCodePage{
+        CodePage::kUtf8, "UTF-8", "UTF-8", "Unicode (UTF-8)", {"UTF8", "ISO-10646/UTF-8"}},
 };
 
 // Character set names compare without case and without the punctuation that spellings vary in.
@@ -114,6 +115,22 @@ std::u32string DecodedAfresh(const std::string& name, std::string bytes) {
 // digit takes exactly one more byte, which rules out UTF-16, UTF-32, UCS-2 and UCS-4 in all their
 // forms, with a byte order mark or without. An announcement that a stateful code page writes once
 // at the start, as ISO-2022-KR does, is fine: the bytes still read back as the text.
+// Whether iconv converts `name` both ways and writes the letter A in more than one byte: in units
+// wider than a byte, or after a byte order mark, as UTF-16, UTF-32, UCS-2 and UCS-4 do in all their
+// forms. Asked from UTF-8, since glibc's own form of characters does not convert to itself.
+bool HasWideUnits(const std::string& name) {
+  const IconvHandle encoder(name, "UTF-8");
+  if (!encoder.IsOpen() || !IconvHandle("UTF-8", name).IsOpen()) return false;
+  std::array<char, 1> letter{'A'};
+  std::array<char, 16> bytes{};
+  char* in = letter.data();
+  std::size_t inLeft = letter.size();
+  char* out = bytes.data();
+  std::size_t outLeft = bytes.size();
+  if (iconv(encoder, &in, &inLeft, &out, &outLeft) == kIconvFailed) return false;
+  return bytes.size() - outLeft > 1;
+}
+
 bool IsByteOriented(const std::string& name) {
   for (const std::u32string_view one : {U"A", U"0"}) {
     const std::u32string two = std::u32string(one) + std::u32string(one);
@@ -135,6 +152,25 @@ std::u32string EncodedFormText() {
   for (char32_t c = U'a'; c <= U'z'; ++c) text += c;
   for (char32_t c = U'0'; c <= U'9'; ++c) text += c;
   return text;
+}
+
+// glibc reads a name as up to three parts split by "/". A few of its own names are two parts
+// ("ISO-10646/UTF-8"), which `iconv -l` lists with a slash after them; what follows a second slash
+// changes the conversion ("//IGNORE", "//TRANSLIT"), even where it is empty.
+bool HasConversionSuffix(std::string_view name) {
+  if (name.ends_with('/') && std::count(name.begin(), name.end(), '/') == 2) {
+    name.remove_suffix(1);
+  }
+  const std::size_t slash = name.find('/');
+  if (slash == std::string_view::npos) return false;
+  return slash == 0 || slash + 1 == name.size() ||
+         name.find('/', slash + 1) != std::string_view::npos;
+}
+
+bool IsAllDigits(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
 }
 
 bool IsPlainAscii(const std::string& normalizedName) {
@@ -174,13 +210,28 @@ std::optional<CodePage> CodePage::FromNumber(unsigned number) {
   return std::nullopt;
 }
 
-std::optional<CodePage> CodePage::FromName(std::string_view name) {
-  // iconv reads what follows a slash as a request to change its conversion ("//IGNORE").
-  if (name.find('/') != std::string_view::npos) return std::nullopt;
-  unsigned number = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-  if (!name.empty() && error == std::errc{} && end == name.data() + name.size()) {
-    return FromNumber(number);
+std::optional<CodePage> CodePage::FromName(std::string_view name, Refusal* refusal) {
+  Refusal unasked = Refusal::kUnknown;
+  Refusal& why = refusal != nullptr ? *refusal : unasked;
+  why = Refusal::kUnknown;
+  const auto fromIconv = [&why](const std::string& iconvName) -> std::optional<CodePage> {
+    if (IsByteOriented(iconvName)) return CodePage(0, iconvName, iconvName, {}, {});
+    if (HasWideUnits(iconvName)) why = Refusal::kNotByteOriented;
+    return std::nullopt;
+  };
+  if (HasConversionSuffix(name)) return std::nullopt;
+  if (IsAllDigits(name)) {
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error != std::errc{}) return std::nullopt;
+    if (auto page = FromNumber(number)) return page;
+    // glibc writes the numbers below 100 with three digits, as IBM does: code page 37 is IBM037.
+    std::string digits = std::to_string(number);
+    digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
+    for (const char* prefix : {"CP", "IBM"}) {
+      if (auto page = fromIconv(prefix + digits)) return page;
+    }
+    return std::nullopt;
   }
   const std::string wanted = Normalized(name);
   if (wanted.empty()) return std::nullopt;
@@ -191,9 +242,7 @@ std::optional<CodePage> CodePage::FromName(std::string_view name) {
       return page;
     }
   }
-  std::string iconvName(name);
-  if (!IsByteOriented(iconvName)) return std::nullopt;
-  return CodePage(0, iconvName, iconvName, {}, {});
+  return fromIconv(std::string(name));
 }
 
 bool KeepsEncodedFormAscii(const CodePage& page) {

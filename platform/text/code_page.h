@@ -18,7 +18,7 @@ class CodePage {
   static constexpr unsigned kGb18030 = 54936;
 
   unsigned Number() const { return number_; }
-  // The name it is listed under ("GBK"), or for one without a number the name it was asked for by.
+  // The name it is listed under ("GBK"), or for one without a number the name iconv knows it by.
   const std::string& Name() const { return name_; }
   const std::string& IconvName() const { return iconvName_; }
   // What it is for ("Simplified Chinese"); empty for one without a number.
@@ -33,11 +33,20 @@ class CodePage {
   // The code pages known by number, in ascending order.
   static std::span<const CodePage> Known();
   static std::optional<CodePage> FromNumber(unsigned number);
+
+  // Why FromName refuses a name.
+  enum class Refusal {
+    kUnknown,          // neither a code page known by number nor a character set iconv converts
+    kNotByteOriented,  // a character set iconv converts, but not one byte at a time
+  };
   // Accepts a decimal number, a known name or alias ("cp936", "GBK", "utf8"), or the name of a
-  // character set that iconv converts one byte at a time ("BIG5-HKSCS", "IBM930"). Refuses a name
-  // with iconv's suffixes ("CP1252//IGNORE"), and character sets whose units are wider than a
-  // byte or that begin with a byte order mark ("UTF-16", "UCS-2", "UNICODE").
-  static std::optional<CodePage> FromName(std::string_view name);
+  // character set that iconv converts one byte at a time ("BIG5-HKSCS", "IBM930", and glibc's
+  // names of two parts such as "ISO-10646/UTF-8"). A number not known is tried as iconv's "CP"
+  // or "IBM" followed by it ("866" as "CP866"), as Windows and IBM number the same code pages
+  // alike. Refuses a name with iconv's suffixes ("CP1252//IGNORE"), and character sets whose
+  // units are wider than a byte or that begin with a byte order mark ("UTF-16", "UCS-2",
+  // "UNICODE"), saying which in `refusal` where one is given.
+  static std::optional<CodePage> FromName(std::string_view name, Refusal* refusal = nullptr);
 
   friend bool operator==(const CodePage& a, const CodePage& b) {
     return a.number_ == b.number_ && a.iconvName_ == b.iconvName_;
