@@ -293,6 +293,7 @@ class EditTest : public QObject {
   void clicksOnPreeditGoToTheInputMethod_data();
   void clicksOnPreeditGoToTheInputMethod();
   void inputPanelIsAskedForAsQtsLineEdit();
+  void emptyBoxTakesItsDirectionAsQtsLineEdit();
   void longTextKeepsEveryCharacter();
 };
 
@@ -926,6 +927,32 @@ void EditTest::clicksOnPreeditGoToTheInputMethod() {
 }
 
 // Where there is an on-screen keyboard, a click in the box asks for it, and so does a key.
+// An empty box does not turn to the input method's direction: Qt's line edit keeps its own, and
+// asking would need an input device, which a Wayland session without one cannot answer.
+void EditTest::emptyBoxTakesItsDirectionAsQtsLineEdit() {
+  if (TestInputContext() == nullptr) {
+    QSKIP("needs the tests' input method (QT_IM_MODULE=scramble64-test)");
+  }
+  QCOMPARE(QGuiApplication::inputMethod()->inputDirection(), Qt::RightToLeft);
+  SideBySide boxes;
+  boxes.SetText(QString());
+  const auto caretSide = [](QWidget& box) {
+    SideBySide::Activate(&box);
+    box.repaint();
+    const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return caret.center().x() < box.width() / 2 ? Qt::LeftToRight : Qt::RightToLeft;
+  };
+  QCOMPARE(caretSide(boxes.ours_), caretSide(boxes.qt_));
+  QCOMPARE(boxes.ours_.layoutDirection(), boxes.qt_.layoutDirection());
+  // A key the box ignores leaves an empty box's direction, as the typing of a text would set it.
+  for (QWidget* box : {static_cast<QWidget*>(&boxes.qt_), static_cast<QWidget*>(&boxes.ours_)}) {
+    SideBySide::Activate(box);
+    QTest::keyClick(box, Qt::Key_Left);
+  }
+  QCOMPARE(boxes.ours_.layoutDirection(), boxes.qt_.layoutDirection());
+  QCOMPARE(caretSide(boxes.ours_), caretSide(boxes.qt_));
+}
+
 void EditTest::inputPanelIsAskedForAsQtsLineEdit() {
   QObject* context = TestInputContext();
   if (context == nullptr) QSKIP("needs the tests' input method (QT_IM_MODULE=scramble64-test)");

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // An input method for the tests, loaded by Qt as a plugin (QT_IM_MODULE=scramble64-test): it
 // composes what a test asks for in the box the test names, commits its pre-edit text when a box
-// asks, as input methods do, and keeps a list of what boxes asked of it.
+// asks, as input methods do, and keeps a list of what boxes asked of it. Its keyboard writes right
+// to left, so that a box that takes the input method's direction shows it.
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatforminputcontextplugin_p.h>
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ class TTestInputContext : public QPlatformInputContext {
   }
 
   void showInputPanel() override { calls_ << QStringLiteral("show"); }
+
+  Qt::LayoutDirection inputDirection() const override { return Qt::RightToLeft; }
 
   void reset() override {
     calls_ << QStringLiteral("reset");

@@ -231,7 +231,9 @@ void TEdit::SelectWordAt(qsizetype position) {
 
 void TEdit::DeleteSelected() {
   if (!state_.HasSelectedText()) return;
-  QGuiApplication::inputMethod()->reset();
+  // Only a box with the keyboard has an input method to reset; asking one without could need an
+  // input device the session does not have.
+  if (hasFocus()) QGuiApplication::inputMethod()->reset();
   state_.RemoveSelection();
   state_.Separate();
   Finish();
@@ -480,7 +482,9 @@ void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
 }
 
 Qt::LayoutDirection TEdit::TextDirection() const {
-  if (state_.Text().isEmpty()) return QGuiApplication::inputMethod()->inputDirection();
+  // An empty box keeps its own direction, as Qt's line edit does; the input method's direction
+  // would need an input device, which a session need not have.
+  if (state_.Text().isEmpty()) return layoutDirection();
   const QString start = state_.Text().Mid(0, std::min(state_.Length(), kDirectionPrefix));
   return start.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
