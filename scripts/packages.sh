@@ -15,6 +15,7 @@ TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 TEST_PACKAGES+=(g++-aarch64-linux-gnu qemu-user googletest)  # the ARM64 build and its test run
 TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
+RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts in the user's language
 
 ensure_packages() {
   local missing=()

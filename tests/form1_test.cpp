@@ -5,14 +5,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "codec/text_codec.h"
 #include "platform/text/exception.h"
@@ -39,6 +44,7 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QWidget* owner = nullptr;
+  QString okText;
 };
 
 template <typename Action>
@@ -49,8 +55,10 @@ std::optional<SeenBox> BoxShownDuring(Action action) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = SeenBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                   box->parentWidget()};
+    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    seen = SeenBox{box->windowTitle(),  box->text(),
+                   box->icon(),         box->standardButtons(),
+                   box->parentWidget(), ok != nullptr ? ok->text() : QString()};
     box->accept();
   });
   watcher.start();
@@ -319,6 +327,46 @@ void Form1Test::handlerFailureIsShownAndTheWindowCarriesOn() {
   Form1->edtSrc->setText(QStringLiteral("A"));
   Click(Form1->btnEncode);
   QCOMPARE(Form1->edtDest->text(), Encoded(QStringLiteral("A")));
+}
+
+void Form1Test::qtTextsSpeakTheUserLanguage() {
+  const auto entries = [](auto& box) {
+    box.setText(QStringLiteral("some text"));
+    box.setSelection(2, 3);
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts.append(action->text());
+    }
+    return texts;
+  };
+  QLineEdit qtBox;
+  const QStringList qt = entries(qtBox);
+  TForm1 form;
+  const QStringList ours = entries(*form.edtDest);
+  QCOMPARE(ours, qt);
+
+  const auto box = BoxShownDuring([] {
+    platform::Application->HandleException(std::make_exception_ptr(std::runtime_error("failed")));
+  });
+  QVERIFY(box.has_value());
+  QMessageBox qtMessageBox(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok);
+  QCOMPARE(box->okText, qtMessageBox.button(QMessageBox::Ok)->text());
+
+  const QLocale::Language language = QLocale().language();
+  if (language != QLocale::C && language != QLocale::English) {
+    const QStringList english = {QStringLiteral("&Undo"),     QStringLiteral("&Redo"),
+                                 QStringLiteral("Cu&t"),      QStringLiteral("&Copy"),
+                                 QStringLiteral("&Paste"),    QStringLiteral("Delete"),
+                                 QStringLiteral("Select All")};
+    QCOMPARE(ours.size(), english.size());
+    for (qsizetype entry = 0; entry < ours.size(); ++entry) {
+      QVERIFY2(!ours[entry].startsWith(english[entry]), qPrintable(ours[entry]));
+    }
+  }
+  // A language read right to left leaves the window as designed, left to right.
+  QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+  QCOMPARE(Form1->layoutDirection(), Qt::LeftToRight);
 }
 
 void Form1Test::errorTextGainsAFullStop_data() {

@@ -26,6 +26,7 @@ class Form1Test : public QObject {
   void enterAndEscapePressNothing();
   void malformedBase64DecodesWithoutAnErrorBox();
   void handlerFailureIsShownAndTheWindowCarriesOn();
+  void qtTextsSpeakTheUserLanguage();
   void errorTextGainsAFullStop_data();
   void errorTextGainsAFullStop();
   void errorCaptionComesFromTheExecutable_data();

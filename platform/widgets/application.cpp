@@ -6,6 +6,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
@@ -61,6 +64,20 @@ bool HasDisplay() {
   });
 }
 
+// Qt's own texts (the boxes' context menu, the error box's button) in the user's language, from the
+// translations Qt is installed with. The window's own texts are not translated, and its layout
+// stays left to right as designed, even where the language reads right to left.
+void LoadQtTranslations(QCoreApplication& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 QString MessageOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -92,6 +109,7 @@ TApplication::TApplication(const char* programPath, const TVersionRecord& versio
   QCoreApplication::setApplicationVersion(versionRecord.version);
   QGuiApplication::setDesktopFileName(versionRecord.desktopId);
   core_ = std::make_unique<Core>(argumentCount_, arguments_.data(), *this);
+  LoadQtTranslations(*core_);
   QApplication::setWindowIcon(MainIcon());
   Application = this;
 }
