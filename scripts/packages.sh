@@ -11,11 +11,13 @@ TEST_PACKAGES+=(lintian)  # Debian's checks of the package
 TEST_PACKAGES+=(reuse)  # licence and copyright of every file
 TEST_PACKAGES+=(bash-completion zsh fish)  # shell completion tests
 BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's frame
+BUILD_PACKAGES+=(libwayland-dev)  # asks a Wayland compositor whether it draws title bars
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 TEST_PACKAGES+=(g++-aarch64-linux-gnu qemu-user googletest)  # the ARM64 build and its test run
 TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
 RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts in the user's language
+TEST_PACKAGES+=(weston sway qt6-wayland)  # the real window on Wayland compositors
 
 ensure_packages() {
   local missing=()

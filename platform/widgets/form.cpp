@@ -11,6 +11,8 @@
 #include "button.h"
 #include "platform/text/exception.h"
 #include "screen_centre.h"
+#include "title_bar.h"
+#include "window_decorations.h"
 
 namespace platform {
 namespace {
@@ -46,7 +48,33 @@ void TForm::ApplyBorder() {
     if (name == u"biMinimize") flags |= Qt::WindowMinimizeButtonHint;
     if (name == u"biMaximize") flags |= Qt::WindowMaximizeButtonHint;
   }
-  setWindowFlags(flags);
+  if (WindowSystemDrawsTitleBars()) {
+    setWindowFlags(flags);
+  } else {
+    DrawOwnTitleBar(flags);
+  }
+}
+
+// Qt's own title bar for such windows always offers maximize, which a window of fixed size cannot
+// take, and some compositors end the program for the mismatch; so the window draws its own, above
+// its client area, which keeps the designed size and places.
+void TForm::DrawOwnTitleBar(Qt::WindowFlags buttons) {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->resize(size());
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == client || child->parentWidget() != this) continue;
+    const bool visible = child->isVisibleTo(this);
+    child->setParent(client);
+    child->setVisible(visible);
+  }
+  titleBar_ = new TTitleBar(this, buttons);
+  client->move(0, titleBar_->height());
+  const QSize whole(width(), height() + titleBar_->height());
+  if (minimumSize() == maximumSize()) setFixedSize(whole);
+  resize(whole);
+  // Qt drops the frameless hint when any button hint comes with it.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 }
 
 void TForm::ApplyFontResolution() {

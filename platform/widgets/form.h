@@ -6,12 +6,16 @@
 
 namespace platform {
 
+class TTitleBar;
+
 // Base of the program's windows. A form description (a Qt Designer file) gives the layout; the
 // settings Qt has no property for travel in it as dynamic properties, which Loaded() applies:
 //   Position      "poScreenCenter" centres the window, frame included, on its screen when first
 //                 shown
 //   BorderStyle   "bsSingle" fixes the client size
-//   BorderIcons   "biSystemMenu,biMinimize[,biMaximize]" chooses the title bar's boxes
+//   BorderIcons   "biSystemMenu,biMinimize[,biMaximize]" chooses the title bar's boxes; where the
+//                 window system leaves title bars to the program, the form draws its own above the
+//                 client area
 //   Color         "clBtnFace" paints the window in the face colour of dialogs, the palette's Window
 //   PixelsPerInch the DPI the fonts were designed at, so point sizes become the designed pixels
 //   TabOrder      on a control: its place in the Tab order; the first one has the focus at start
@@ -30,11 +34,14 @@ class TForm : public QWidget {
 
  private:
   void ApplyBorder();
+  void DrawOwnTitleBar(Qt::WindowFlags buttons);
   void ApplyFontResolution();
   void ApplyTabOrder();
   void BindClickHandlers();
 
   bool centreOnShow_ = false;
+  // Where the window draws its own title bar; a child of the form.
+  TTitleBar* titleBar_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The scramble64 developers
+# SPDX-License-Identifier: MIT
+# Runs the real program on Wayland itself, as on today's desktops:
+# - on Weston with no input device at all (its headless backend), where it must start;
+# - on Weston in an X display, whose pointer xdotool drives: Weston draws no title bars, so the
+#   window draws its own; it must keep its size, offer no maximize, move with the pointer, live
+#   through clicks and double clicks on its title bar, and close from its close button;
+# - on Sway (headless), which draws title bars itself: the window takes them and draws none.
+# Run inside an X display (xvfb-run); the compositors get a runtime folder of their own.
+# Usage: wayland_window_test.sh PROGRAM APP_ID
+set -euo pipefail
+program=$1
+app_id=$2
+client_width=402
+client_height=156
+
+# The session's runtime folder, which Wayland's sockets live in: a fresh one, only ours (mode 0700).
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime
+sway_runtime=
+compositor=
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$runtime"
+  if [ -n "$sway_runtime" ]; then rm -rf "$sway_runtime"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits until the file holds a line matching the pattern, for up to 30 seconds, while the program
+# runs.
+wait_for_line() {
+  local file=$1 pattern=$2
+  for _ in $(seq 300); do
+    grep -qE "$pattern" "$file" 2>/dev/null && return 0
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      tail -n 5 "$file" >&2
+      fail "the program ended before a line like '$pattern'"
+    fi
+    sleep 0.1
+  done
+  fail "no line like '$pattern' in $file"
+}
+
+# Starts a compositor listening on $runtime/$1 with the command that follows.
+start_compositor() {
+  local socket=$1
+  shift
+  "$@" >"$runtime/compositor.log" 2>&1 &
+  compositor=$!
+  for _ in $(seq 300); do
+    [ -S "$runtime/$socket" ] && return 0
+    kill -0 "$compositor" 2>/dev/null || {
+      cat "$runtime/compositor.log" >&2
+      fail "the compositor ended at start"
+    }
+    sleep 0.1
+  done
+  fail "the compositor did not start"
+}
+
+stop_compositor() {
+  kill "$compositor" 2>/dev/null || true
+  wait "$compositor" 2>/dev/null || true
+  compositor=
+}
+
+# Starts the program on a compositor's socket, its Wayland traffic logged to $log, and waits
+# until its window is on the screen: a buffer committed after the first configure was acknowledged.
+start_program() {
+  log=$runtime/$1.log
+  WAYLAND_DISPLAY=$2 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program" 2>"$log" &
+  pid=$!
+  wait_for_line "$log" 'ack_configure\('
+  wait_for_line "$log" 'attach\(wl_buffer@'
+}
+
+# "width height" of what the program asked for; the minimum and the maximum must be that size,
+# every time it asked.
+fixed_size() {
+  local sizes
+  sizes=$(sed -n 's/.*-> xdg_toplevel@[0-9]*\.set_\(min\|max\)_size(\([0-9]*\), \([0-9]*\)).*/\2 \3/p' "$log" |
+    sort -u)
+  [ -n "$sizes" ] || fail "the window set no minimum and maximum size"
+  [ "$(wc -l <<<"$sizes")" -eq 1 ] || fail "the window's minimum and maximum differ: $sizes"
+  echo "$sizes"
+}
+
+check_app_id() {
+  grep -qF -- "set_app_id(\"$app_id\")" "$log" || fail "the window did not give the app id $app_id"
+}
+
+check_running() {
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || {
+    grep -iE 'error|protocol' "$log" | tail -n 5 >&2
+    fail "the program ended: $1"
+  }
+  ! grep -qE 'set_maximized\(' "$log" || fail "the window asked to be maximized: $1"
+}
+
+# The surface's own position of the point of the screen the pointer is moved to, from the last
+# pointer event the program was sent.
+surface_point_at() {
+  xdotool mousemove --sync "$(($1 + 7))" "$(($2 + 5))"
+  sleep 0.2
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.4
+  grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' "$log" | tail -n 1 |
+    sed -E 's/.*\(([^)]*)\).*/\1/' | awk -F', ' '{ printf "%d %d\n", $(NF - 1), $NF }'
+}
+
+# Sets origin_x/origin_y to where the window's surface sits on the screen, found from the surface
+# position of a screen point inside it.
+locate_window() {
+  local x y
+  read -r x y < <(surface_point_at "$1" "$2")
+  origin_x=$(($1 - x))
+  origin_y=$(($2 - y))
+}
+
+# A click at a point of the window's surface.
+click_at() {
+  xdotool mousemove --sync "$((origin_x + $1))" "$((origin_y + $2))" click "${3:-1}"
+  sleep 0.3
+}
+
+echo "--- Weston without an input device"
+start_compositor headless weston --backend=headless-backend.so --socket=headless --idle-time=0
+start_program headless "$runtime/headless"
+check_running "at start without an input device"
+check_app_id
+read -r width height < <(fixed_size)
+echo "window ${width}x${height}"
+if [ "$width" -ne "$client_width" ] || [ "$height" -le "$client_height" ]; then
+  fail "the window with its title bar is ${width}x${height}"
+fi
+kill "$pid"
+pid=
+stop_compositor
+
+echo "--- Weston with a pointer"
+screen_width=480
+screen_height=300
+start_compositor x11 weston --backend=x11-backend.so --use-pixman --width=$screen_width \
+  --height=$screen_height --socket=x11 --idle-time=0
+start_program x11 "$runtime/x11"
+check_app_id
+read -r width height < <(fixed_size)
+title_height=$((height - client_height))
+echo "window ${width}x${height}, title bar $title_height"
+if [ "$width" -ne "$client_width" ] || [ "$title_height" -le 0 ]; then
+  fail "the window with its title bar is ${width}x${height}"
+fi
+# Weston places a new window at random, in whole on the screen when it fits: the screen's centre
+# is always on it.
+locate_window $((screen_width / 2)) $((screen_height / 2))
+echo "window at $origin_x,$origin_y"
+
+# Dragging the title bar moves the window along.
+xdotool mousemove --sync $((origin_x + 100)) $((origin_y + title_height / 2)) mousedown 1
+sleep 0.3
+for step in 1 2 3 4 5; do
+  xdotool mousemove --sync $((origin_x + 100 + 4 * step)) $((origin_y + title_height / 2 + 3 * step))
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.5
+previous_x=$origin_x
+previous_y=$origin_y
+locate_window $((origin_x + 200)) $((origin_y + title_height + 60))
+echo "window moved to $origin_x,$origin_y"
+if [ $((origin_x - previous_x)) -ne 20 ] || [ $((origin_y - previous_y)) -ne 15 ]; then
+  fail "dragging the title bar by 20,15 moved the window from $previous_x,$previous_y to $origin_x,$origin_y"
+fi
+
+xdotool mousemove --sync $((origin_x + 100)) $((origin_y + title_height / 2)) click --repeat 2 --delay 80 1
+check_running "after a double click on its title bar"
+# Where Qt's own title bar has its maximize button: 37 pixels left of the client area's right
+# edge, 15 above its top. The window's own minimize button may sit there.
+click_at $((client_width - 37)) $((title_height - 15))
+check_running "after a click where Qt draws maximize"
+[ "$(fixed_size)" = "$width $height" ] || fail "the window's size changed"
+kill "$pid"
+pid=
+
+# The close button is the title bar's last box on the right.
+start_program close "$runtime/x11"
+locate_window $((screen_width / 2)) $((screen_height / 2))
+click_at $((client_width - title_height / 2)) $((title_height / 2))
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the close button did not close the window"
+wait "$pid" || fail "the program ended with status $? after its close button"
+pid=
+stop_compositor
+
+echo "--- Sway, which draws the title bars"
+if ! command -v sway >/dev/null; then
+  echo "FAIL: sway is not installed" >&2
+  exit 1
+fi
+# Sway will not run as root; there it runs as nobody, in a runtime folder of that user.
+sway_runtime=$(mktemp -d)
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$sway_runtime"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+printf 'xwayland disable\n' >"$sway_runtime/sway.config"
+env XDG_RUNTIME_DIR="$sway_runtime" HOME="$sway_runtime" WAYLAND_DISPLAY= DISPLAY= \
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  "${as_user[@]}" sway -c "$sway_runtime/sway.config" >"$runtime/compositor.log" 2>&1 &
+compositor=$!
+for _ in $(seq 300); do
+  socket=$(find "$sway_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+  [ -n "$socket" ] && break
+  kill -0 "$compositor" 2>/dev/null || {
+    cat "$runtime/compositor.log" >&2
+    fail "sway ended at start"
+  }
+  sleep 0.1
+done
+[ -n "$socket" ] || fail "sway did not start"
+start_program sway "$socket"
+check_running "on sway"
+check_app_id
+grep -qE -- '-> zxdg_decoration_manager_v1@[0-9]+\.get_toplevel_decoration\(' "$log" ||
+  fail "the window did not offer sway its title bar"
+grep -qE 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' "$log" ||
+  fail "sway did not take the title bar over"
+[ "$(fixed_size)" = "$client_width $client_height" ] ||
+  fail "the window under sway's title bar is $(fixed_size), not $client_width $client_height"
+echo "Wayland window checks passed"
