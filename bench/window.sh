@@ -13,8 +13,15 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
   INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
+# In a Chinese locale, so that the window loads Qt's translations as a user's would; built into the
+# build tree, the system's locales are left alone.
+locales=$build/bench-locales
+mkdir -p "$locales"
+[ -d "$locales/zh_CN.UTF-8" ] || localedef -c -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
+in_locale=(env LOCPATH="$locales" LC_ALL=zh_CN.UTF-8)
+
 # Milliseconds from exec to the window mapped, and the peak resident set once it is up.
-measure() { "$build/bench/time_to_window" "$@" 2>/dev/null; }
+measure() { "${in_locale[@]}" "$build/bench/time_to_window" "$@" 2>/dev/null; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
