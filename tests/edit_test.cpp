@@ -127,6 +127,44 @@ QString Describe(const Step& step) {
       step);
 }
 
+// Does a step to a box as a person would; x gives the pixel a text position is clicked at.
+void Apply(QWidget* box, const Step& step, const std::function<int(qsizetype)>& x) {
+  const int y = box->height() / 2;
+  std::visit(
+      [&](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, Key>) {
+          QTest::keyClick(box, Qt::Key(s.key), s.modifiers);
+        } else if constexpr (std::is_same_v<S, Type>) {
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s.text);
+          QApplication::sendEvent(box, &press);
+        } else if constexpr (std::is_same_v<S, Click>) {
+          QTest::mouseClick(box, Qt::LeftButton, s.modifiers, QPoint(x(s.position), y));
+        } else if constexpr (std::is_same_v<S, DoubleClick>) {
+          QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+          QTest::qWait(QApplication::doubleClickInterval() + 50);
+        } else if constexpr (std::is_same_v<S, TripleClick>) {
+          QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
+          QTest::qWait(QApplication::doubleClickInterval() + 50);
+        } else if constexpr (std::is_same_v<S, DragSelect>) {
+          QTest::mousePress(box, Qt::LeftButton, {}, QPoint(x(s.from), y));
+          const QPoint to(x(s.to), y + s.down);
+          QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
+                           Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &move);
+          QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+        } else if constexpr (std::is_same_v<S, Clipboard>) {
+          QApplication::clipboard()->setText(s.text);
+        } else {
+          QInputMethodEvent event(s.preedit, {});
+          event.setCommitString(s.commit, s.replacementStart, s.replacementLength);
+          QApplication::sendEvent(box, &event);
+        }
+      },
+      step);
+}
+
 // Our edit and Qt's line edit side by side, in the same font and size, each in a window of its
 // own so that moving between them is a change of active window, which keeps each one's selection.
 class SideBySide {
@@ -147,7 +185,6 @@ class SideBySide {
       box->setFocus();
     }
     qt_.setMaxLength(std::numeric_limits<int>::max());
-    qt_.setDragEnabled(true);
   }
 
   ~SideBySide() {
@@ -192,40 +229,7 @@ class SideBySide {
     const auto x = [&](qsizetype position) { return points.at(position); };
     const auto apply = [&](QWidget* box) {
       Activate(box);
-      const int y = box->height() / 2;
-      std::visit(
-          [&](const auto& s) {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, Key>) {
-              QTest::keyClick(box, Qt::Key(s.key), s.modifiers);
-            } else if constexpr (std::is_same_v<S, Type>) {
-              QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s.text);
-              QApplication::sendEvent(box, &press);
-            } else if constexpr (std::is_same_v<S, Click>) {
-              QTest::mouseClick(box, Qt::LeftButton, s.modifiers, QPoint(x(s.position), y));
-            } else if constexpr (std::is_same_v<S, DoubleClick>) {
-              QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
-              QTest::qWait(QApplication::doubleClickInterval() + 50);
-            } else if constexpr (std::is_same_v<S, TripleClick>) {
-              QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
-              QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x(s.position), y));
-              QTest::qWait(QApplication::doubleClickInterval() + 50);
-            } else if constexpr (std::is_same_v<S, DragSelect>) {
-              QTest::mousePress(box, Qt::LeftButton, {}, QPoint(x(s.from), y));
-              const QPoint to(x(s.to), y + s.down);
-              QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
-                               Qt::LeftButton, Qt::NoModifier);
-              QApplication::sendEvent(box, &move);
-              QTest::mouseRelease(box, Qt::LeftButton, {}, to);
-            } else if constexpr (std::is_same_v<S, Clipboard>) {
-              QApplication::clipboard()->setText(s.text);
-            } else {
-              QInputMethodEvent event(s.preedit, {});
-              event.setCommitString(s.commit, s.replacementStart, s.replacementLength);
-              QApplication::sendEvent(box, &event);
-            }
-          },
-          step);
+      Apply(box, step, x);
     };
     apply(&qt_);
     // Qt's line edit can redo a deletion into a selection that starts before the text; ours
@@ -399,6 +403,12 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                DragSelect{10, 12, 15},
                                                DragSelect{25, 24, -15},
                                                DragSelect{8, 9, 9}};
+  // Dragging text out is off unless asked for: a press in the selection starts a new one.
+  QTest::newRow("pressing in the selection and dragging")
+      << QStringLiteral("one two three")
+      << std::vector<Step>{DoubleClick{5},     DragSelect{6, 2},  DoubleClick{9},
+                           DragSelect{10, 12}, Key{Qt::Key_Home}, Key{Qt::Key_End, shift},
+                           DragSelect{3, 3}};
   QTest::newRow("input method") << QStringLiteral("ab 中文 cd")
                                 << std::vector<Step>{Click{3},
                                                      InputMethod{"", "ni"},
@@ -520,16 +530,45 @@ void EditTest::looksAsQtsLineEdit_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<qsizetype>("cursor");
   QTest::addColumn<qsizetype>("selectionLength");
-  QTest::newRow("empty") << QString() << qsizetype(0) << qsizetype(0);
+  // Done to both boxes afterwards, each step pictured.
+  QTest::addColumn<std::vector<Step>>("steps");
+  const std::vector<Step> none;
+  QTest::newRow("empty") << QString() << qsizetype(0) << qsizetype(0) << none;
   QTest::newRow("short") << QStringLiteral("你好，世界！Hello, world!") << qsizetype(3)
-                         << qsizetype(0);
-  QTest::newRow("selection") << kMixed << qsizetype(2) << qsizetype(9);
-  QTest::newRow("scrolled to the end") << kMixed << kMixed.size() << qsizetype(0);
-  QTest::newRow("encoded, scrolled") << kEncoded << qsizetype(60) << qsizetype(-8);
+                         << qsizetype(0) << none;
+  QTest::newRow("selection") << kMixed << qsizetype(2) << qsizetype(9) << none;
+  QTest::newRow("scrolled to the end") << kMixed << kMixed.size() << qsizetype(0) << none;
+  QTest::newRow("encoded, scrolled") << kEncoded << qsizetype(60) << qsizetype(-8) << none;
   QTest::newRow("right to left") << QStringLiteral("abc שלום עולם 123 مرحبا بالعالم def")
-                                 << qsizetype(10) << qsizetype(12);
+                                 << qsizetype(10) << qsizetype(12) << none;
   QTest::newRow("starting right to left")
-      << QStringLiteral("שלום עולם abc") << qsizetype(2) << qsizetype(3);
+      << QStringLiteral("שלום עולם abc") << qsizetype(2) << qsizetype(3) << none;
+  QTest::newRow("object replacement character")
+      << QStringLiteral("xa\uFFFCb \uFFFC\uFFFC end") << qsizetype(0) << qsizetype(0)
+      << std::vector<Step>{Key{Qt::Key_Right, Qt::ControlModifier},
+                           Key{Qt::Key_Right, Qt::ControlModifier}};
+  const std::vector<Step> typed = [] {
+    std::vector<Step> steps;
+    for (const QChar c : QStringLiteral("more text typed here")) steps.emplace_back(Type{c});
+    return steps;
+  }();
+  QTest::newRow("typing at the end of right-to-left text")
+      << QStringLiteral("שלום עולם abc ").repeated(12) + QStringLiteral("סוף") << qsizetype(0)
+      << qsizetype(0) << [&] {
+           std::vector<Step> steps{Key{Qt::Key_End}};
+           steps.insert(steps.end(), typed.begin(), typed.end());
+           return steps;
+         }();
+  QTest::newRow("typing in the middle of right-to-left text")
+      << QStringLiteral("שלום עולם, מה שלומך היום? ").repeated(6) << qsizetype(70) << qsizetype(0)
+      << std::vector<Step>{Type{"א"}, Type{"ב"}, Type{" "}, Type{"x"}, Type{"y"}};
+  const QString scripts = kMixed + QStringLiteral(" مرحبا بالعالم 😀 e\u0301 中文");
+  QTest::newRow("end of mixed scripts")
+      << scripts.repeated(3) << qsizetype(0) << qsizetype(0)
+      << std::vector<Step>{Key{Qt::Key_End}, Key{Qt::Key_Home}, Key{Qt::Key_End}};
+  QTest::newRow("end of a long text of mixed scripts")
+      << scripts.repeated(30) << qsizetype(0) << qsizetype(0)
+      << std::vector<Step>{Key{Qt::Key_End}, Key{Qt::Key_Left, Qt::ControlModifier}, Type{"x"}};
 }
 
 // Neither box ever has the focus, so no cursor blinks; what is left must be the same picture.
@@ -537,6 +576,7 @@ void EditTest::looksAsQtsLineEdit() {
   QFETCH(QString, text);
   QFETCH(qsizetype, cursor);
   QFETCH(qsizetype, selectionLength);
+  QFETCH(std::vector<Step>, steps);
   QWidget window;
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
@@ -562,14 +602,27 @@ void EditTest::looksAsQtsLineEdit() {
     qt.setSelection(static_cast<int>(cursor), static_cast<int>(selectionLength));
     ours.setSelection(cursor, selectionLength);
   }
-  const QImage qtPicture = qt.grab().toImage();
-  const QImage ourPicture = ours.grab().toImage();
-  QCOMPARE(ourPicture.size(), qtPicture.size());
-  if (ourPicture != qtPicture) {
-    qtPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_qt.png")));
-    ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
+  const auto compare = [&](const QString& after) {
+    const QImage qtPicture = qt.grab().toImage();
+    const QImage ourPicture = ours.grab().toImage();
+    QCOMPARE(ourPicture.size(), qtPicture.size());
+    if (ourPicture != qtPicture) {
+      qtPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_qt.png")));
+      ourPicture.save(QDir::temp().filePath(QStringLiteral("edit_test_ours.png")));
+    }
+    QVERIFY2(ourPicture == qtPicture, qPrintable(after));
+  };
+  compare(QStringLiteral("before any step"));
+  for (const Step& step : steps) {
+    if (QTest::currentTestFailed()) return;
+    // Each box is painted after each step, as a person sees it, since Qt's line edit scrolls when
+    // it paints. No step here needs a pixel of the text.
+    for (QWidget* box : {static_cast<QWidget*>(&qt), static_cast<QWidget*>(&ours)}) {
+      Apply(box, step, [](qsizetype) { return 0; });
+      box->repaint();
+    }
+    compare(QStringLiteral("after ") + Describe(step));
   }
-  QVERIFY(ourPicture == qtPicture);
 }
 
 // A style that says whether the cursor shows while there is a selection.
@@ -628,11 +681,14 @@ struct Offer {
   bool operator==(const Offer&) const = default;
 };
 
-// Pressing on the selection and moving past the drag distance starts a drag. The offscreen
-// platform ends every drag at once with no taker, so what is looked at is what the drag offered,
-// read before Qt deletes it, and that a drag no one took leaves the box as it was.
+// With dragging out turned on, pressing on the selection and moving past the drag distance starts
+// a drag. The offscreen platform ends every drag at once with no taker, so what is looked at is
+// what the drag offered, read before Qt deletes it, and that a drag no one took leaves the box as
+// it was.
 void EditTest::startingADragOffersWhatQtsLineEditOffers() {
   SideBySide boxes;
+  boxes.qt_.setDragEnabled(true);
+  boxes.ours_.setDragEnabled(true);
   boxes.SetText(kMixed);
   const qsizetype start = 14;
   const qsizetype length = 10;

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Drives the real program in an X display as a person would: types a text, presses Encode, copies
 # the result, pastes it back, presses Decode, and checks the text came back whole; then selects,
-# copies, edits, drags and middle-click pastes text between the boxes.
+# copies, edits, selects by dragging and middle-click pastes text between the boxes.
 # First, under a window manager that frames it, the window must sit in the middle of the screen,
 # frame and all.
 set -euo pipefail
@@ -89,8 +89,8 @@ if [ "$primary" != gamma ] || [ "$copied" != gamma ] || [ "$edited" != 'alpha be
   exit 1
 fi
 
-# Dragging the source box's text into the empty result box copies it there, as Qt's line edit does:
-# the source keeps it.
+# Pressing in the source box's selection and dragging into the empty result box selects anew from
+# the press point, as Qt's line edit does by default: nothing is dragged out of the box.
 click 200 90
 xdotool key --window "$window" ctrl+a BackSpace
 source_box
@@ -100,14 +100,18 @@ xdotool mousemove --sync --window "$window" 50 42 mousedown 1 sleep 0.3 \
   mousemove --window "$window" 70 50 sleep 0.3 mousemove --window "$window" 150 85 sleep 0.3 \
   mousemove --window "$window" 160 90 sleep 0.5 mouseup 1
 sleep 0.5
+reselected=$(xclip -o -selection primary)
+# An empty result box copies nothing, so the clipboard keeps what is put there now.
+printf %s empty | xclip -i -selection clipboard
 dropped=$(copy_result)
 source_box
 xdotool key --window "$window" ctrl+a ctrl+c
 sleep 0.3
 kept=$(xclip -o -selection clipboard)
-echo "dropped: $dropped, kept: $kept"
-if [ "$dropped" != 'alpha beta gamma' ] || [ "$kept" != 'alpha beta gamma' ]; then
-  echo "FAIL: dragging the source box's text into the result box" >&2
+echo "reselected: $reselected, result box: $dropped, kept: $kept"
+if [ "$dropped" != empty ] || [ "$kept" != 'alpha beta gamma' ] || [ -z "$reselected" ] ||
+  [ "$reselected" = 'alpha beta gamma' ] || [[ 'alpha beta gamma' != *"$reselected" ]]; then
+  echo "FAIL: pressing in the source box's selection and dragging into the result box" >&2
   exit 1
 fi
 
@@ -127,19 +131,22 @@ if [ "$middle" != gamma ]; then
   exit 1
 fi
 
-# A word dragged to the end of its own box is copied there.
+# Pressing in a selected word and dragging to the end of its box selects from the press point to
+# the end and leaves the text as it was.
 xdotool mousemove --sync --window "$window" 40 42 click --repeat 2 --delay 80 1
 sleep 0.8
 xdotool mousemove --sync --window "$window" 42 42 mousedown 1 sleep 0.3 \
   mousemove --window "$window" 60 44 sleep 0.3 mousemove --window "$window" 300 42 sleep 0.3 \
   mousemove --window "$window" 310 42 sleep 0.5 mouseup 1
 sleep 0.5
+reselected=$(xclip -o -selection primary)
 xdotool key --window "$window" ctrl+a ctrl+c
 sleep 0.3
 within=$(xclip -o -selection clipboard)
-echo "dragged within: $within"
-if [ "$within" != 'alpha beta gammaalpha' ]; then
-  echo "FAIL: dragging a word to the end of its own box" >&2
+echo "reselected: $reselected, text: $within"
+if [ "$within" != 'alpha beta gamma' ] || [ -z "$reselected" ] ||
+  [ "$reselected" = 'alpha beta gamma' ] || [[ 'alpha beta gamma' != *"$reselected" ]]; then
+  echo "FAIL: pressing in a selected word and dragging to the end of its box" >&2
   exit 1
 fi
 kill -0 "$pid"

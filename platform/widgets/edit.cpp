@@ -992,10 +992,12 @@ void TEdit::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
       layout_.Reset();
       update();
       break;
+    // The text is laid out in its own direction, not the box's; as in Qt's line edit, the box
+    // turning to what was typed into it keeps the view where it was.
+    case QEvent::LayoutDirectionChange:
     case QEvent::ReadOnlyChange:
     case QEvent::EnabledChange:
     case QEvent::ActivationChange:

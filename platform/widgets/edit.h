@@ -148,7 +148,8 @@ class TEdit : public QWidget {
   TEditLayout::Preedit preedit_;
   bool hideCursor_ = false;
   bool readOnly_ = false;
-  bool dragEnabled_ = true;
+  // As in Qt's line edit, a press in the selection starts a new selection unless asked otherwise.
+  bool dragEnabled_ = false;
   bool cursorVisible_ = false;
   bool blinkOn_ = true;
   qsizetype lastCursor_ = -1;

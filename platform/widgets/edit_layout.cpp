@@ -16,6 +16,10 @@ namespace {
 constexpr qsizetype kMargin = 1024;
 // When the cursor is farther than this from the view, the view jumps to it.
 constexpr qsizetype kNear = 2048;
+// A text up to this long is laid out whole, as Qt's line edit lays it out: a part starting
+// elsewhere places its characters a fraction of a pixel differently. Shaping this much stays far
+// below a frame's time.
+constexpr qsizetype kWhole = 4 * kMargin;
 
 }  // namespace
 
@@ -23,10 +27,22 @@ void TEditLayout::Reset() {
   valid_ = false;
   anchor_ = 0;
   anchorOffset_ = 0;
+  scrollInPixels_ = false;
 }
 
 void TEditLayout::TextEdited(qsizetype position, qsizetype removed, qsizetype inserted) {
   valid_ = false;
+  // Left-to-right text grows rightwards from an edit, right-to-left text leftwards: in the latter,
+  // the line's left end is the text after the edit.
+  if (scrollDirection_ == Qt::LeftToRight) {
+    if (position < leftEnd_) scrollInPixels_ = false;
+  } else if (!leftEndIsTextEnd_) {
+    if (position + removed <= leftEnd_) {
+      leftEnd_ += inserted - removed;
+    } else {
+      scrollInPixels_ = false;
+    }
+  }
   if (position < anchor_) {
     anchor_ =
         std::max(position, anchor_ - removed) + (anchor_ - removed >= position ? inserted : 0);
@@ -77,13 +93,13 @@ void TEditLayout::Update(const TEditState& state, const Preedit& preedit, const 
   const qsizetype length = state.Length();
   const qsizetype cursor = state.Cursor();
   anchor_ = std::clamp<qsizetype>(anchor_, 0, length);
-  const bool near = std::abs(cursor - anchor_) <= kNear;
+  const bool near = length <= kWhole || std::abs(cursor - anchor_) <= kNear;
   // Away from the cursor the view stays where it is until it is painted.
   const qsizetype around = near || !follow ? anchor_ : cursor;
   qsizetype start = std::min(near ? cursor : around, around) - kMargin;
   qsizetype end = std::max(near ? cursor : around, around) + kMargin;
-  start = std::max<qsizetype>(0, start);
-  end = std::min(length, end);
+  start = length <= kWhole ? 0 : std::max<qsizetype>(0, start);
+  end = length <= kWhole ? length : std::min(length, end);
   const TPieceText& text = state.Text();
   if (start > 0 && QChar::isLowSurrogate(text.at(start))) --start;
   if (end < length && end > 0 && QChar::isHighSurrogate(text.at(end - 1))) ++end;
@@ -91,16 +107,26 @@ void TEditLayout::Update(const TEditState& state, const Preedit& preedit, const 
 
   const QTextLine line = layout_.lineAt(0);
   const auto local = [&](qsizetype position) { return static_cast<int>(position - start); };
-  const int anchorX = qRound(line.cursorToX(local(anchor_)));
+  const bool rightToLeft = frame.direction == Qt::RightToLeft;
+  const bool sameLeftEnd =
+      scrollInPixels_ && scrollDirection_ == frame.direction &&
+      (rightToLeft ? (leftEndIsTextEnd_ ? end == length : end == leftEnd_) : start == leftEnd_);
+  const int kept = sameLeftEnd ? scroll_ : qRound(line.cursorToX(local(anchor_))) + anchorOffset_;
+  leftEnd_ = rightToLeft ? end : start;
+  leftEndIsTextEnd_ = rightToLeft && end == length;
+  scrollInPixels_ = true;
+  scrollDirection_ = frame.direction;
   if (!follow) {
-    scroll_ = anchorX + anchorOffset_;
+    scroll_ = kept;
+    anchor_ = start + line.xToCursor(kept, QTextLine::CursorBetweenCharacters);
+    anchorOffset_ = kept - qRound(line.cursorToX(local(anchor_)));
     return;
   }
   const int cix = qRound(line.cursorToX(local(cursor) + static_cast<int>(preedit.cursor)));
   const int widthUsed = qRound(line.naturalTextWidth()) + 1;
   const int width = frame.lineWidth;
   const bool wholeText = start == 0 && end == length;
-  int scroll = near ? anchorX + anchorOffset_ : 0;
+  int scroll = near ? kept : 0;
   if (wholeText && widthUsed <= width) {
     // A text that fits stands at the start of the box: its right end for right-to-left text.
     scroll = frame.direction == Qt::RightToLeft ? widthUsed - width + 1 : 0;

@@ -11,8 +11,10 @@
 namespace platform {
 
 // Lays out the part of an edit's text that is in view, with a margin either side, and keeps the
-// horizontal scroll as a character in view plus a pixel offset from it, moving it as Qt's line
-// edit moves its scroll so the cursor stays in view. Nothing here looks at the rest of the text.
+// horizontal scroll, moving it as Qt's line edit moves its scroll so the cursor stays in view.
+// Qt's line edit keeps its scroll as pixels from the line's left end, whatever the text does
+// there; so does this while the laid-out part keeps its left end, and otherwise it keeps a
+// character in view plus a pixel offset from it. Nothing here looks at the rest of the text.
 class TEditLayout {
  public:
   struct Frame {
@@ -66,6 +68,13 @@ class TEditLayout {
   qsizetype anchor_ = 0;
   int anchorOffset_ = 0;
   int scroll_ = 0;
+  // The text position at the left end of the line the scroll's pixels count from: the layout's
+  // start in left-to-right text, its end in right-to-left text. While the next layout has the same
+  // left end, the scroll stays in pixels; an edit left of it or a new direction ends that.
+  qsizetype leftEnd_ = 0;
+  bool leftEndIsTextEnd_ = false;
+  bool scrollInPixels_ = false;
+  Qt::LayoutDirection scrollDirection_ = Qt::LeftToRight;
   int ascent_ = 0;
   int textHeight_ = 0;
 };

@@ -57,7 +57,7 @@ bool AtWordSeparator(char16_t c) {
 }
 
 char16_t Displayed(char16_t c) {
-  if ((c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029) return u' ';
+  if ((c < 0x20 && c != u'\t') || c == 0x2028 || c == 0x2029 || c == 0xFFFC) return u' ';
   return c;
 }
 

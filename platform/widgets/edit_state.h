@@ -31,7 +31,8 @@ class TEditState {
   // The position the selection started from: the end the cursor is not at.
   qsizetype Anchor() const;
 
-  // The characters as the edit shows them: line breaks and other control characters are spaces.
+  // The characters as the edit shows them: line breaks, other control characters and the object
+  // replacement character, which would be drawn as nothing or as a box, are spaces.
   QString DisplayText(qsizetype start, qsizetype end) const;
   static void ToDisplay(QString& text);
 
