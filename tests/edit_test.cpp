@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -296,6 +297,8 @@ class EditTest : public QObject {
   void accessibleTextMatchesTheBox();
   void clicksOnPreeditGoToTheInputMethod_data();
   void clicksOnPreeditGoToTheInputMethod();
+  void preeditStaysInView_data();
+  void preeditStaysInView();
   void inputPanelIsAskedForAsQtsLineEdit();
   void emptyBoxTakesItsDirectionAsQtsLineEdit();
   void longTextKeepsEveryCharacter();
@@ -980,6 +983,71 @@ void EditTest::clicksOnPreeditGoToTheInputMethod() {
     QCOMPARE(ours.text, text);
     QCOMPARE(ours.cursor, 3);
   }
+}
+
+void EditTest::preeditStaysInView_data() {
+  QTest::addColumn<QString>("text");
+  // The cursor is put first at the start, then here, so that it stands at the box's right border
+  // in left-to-right text that goes on past it.
+  QTest::addColumn<qsizetype>("cursor");
+  QTest::addColumn<QString>("preedit");
+  QTest::addColumn<int>("preeditCursor");
+  // No combining marks: where a pre-edit is shown, Qt's layout can answer a pixel on a cluster of
+  // them with the pre-edit's end.
+  const QString longText = QStringLiteral("Hello, world! 你好，世界 ").repeated(12);
+  const QString pinyin = QStringLiteral("zhongwenshurufa");
+  QTest::newRow("end of the text, cursor at the pre-edit's start")
+      << longText << longText.size() << pinyin << 0;
+  QTest::newRow("end of the text, cursor inside the pre-edit")
+      << longText << longText.size() << pinyin << 5;
+  QTest::newRow("end of the text, cursor at the pre-edit's end")
+      << longText << longText.size() << pinyin << int(pinyin.size());
+  QTest::newRow("middle of the text, cursor at the pre-edit's start")
+      << longText << qsizetype(60) << pinyin << 0;
+  QTest::newRow("end of right-to-left text, cursor at the pre-edit's start")
+      << QStringLiteral("שלום עולם abc ").repeated(12) << qsizetype(14 * 12) << pinyin << 0;
+  QTest::newRow("a pre-edit wider than the box")
+      << longText << longText.size() << pinyin.repeated(8) << 0;
+}
+
+// An input method may put its cursor anywhere in its pre-edit text; the box shows the whole
+// pre-edit where it fits, and otherwise at least the pre-edit's cursor.
+void EditTest::preeditStaysInView() {
+  QObject* context = TestInputContext();
+  if (context == nullptr) QSKIP("needs the tests' input method (QT_IM_MODULE=scramble64-test)");
+  QFETCH(QString, text);
+  QFETCH(qsizetype, cursor);
+  QFETCH(QString, preedit);
+  QFETCH(int, preeditCursor);
+  SideBySide boxes;
+  platform::TEdit& box = boxes.ours_;
+  SideBySide::Activate(&box);
+  box.setText(text);
+  box.setCursorPosition(0);
+  box.repaint();
+  box.setCursorPosition(cursor);
+  box.repaint();
+  // Letter by letter, as the user types it, the box painted after each.
+  for (qsizetype typed = 1; typed <= preedit.size(); ++typed) {
+    QMetaObject::invokeMethod(context, "ComposeWithCursor", Q_ARG(QObject*, &box),
+                              Q_ARG(QString, preedit.left(typed)),
+                              Q_ARG(int, std::min(preeditCursor, static_cast<int>(typed))));
+    box.repaint();
+  }
+  // The text positions shown inside the box's frame; the pre-edit's characters count as text.
+  const int border = 3;
+  std::set<qsizetype> shown;
+  for (int x = border; x < box.width() - border; ++x)
+    shown.insert(box.positionAt(QPoint(x, box.height() / 2)));
+  const int cursorX = box.cursorRect().center().x();
+  QVERIFY2(cursorX >= 0 && cursorX < box.width(), qPrintable(QString::number(cursorX)));
+  const QFontMetrics metrics(box.font());
+  if (metrics.horizontalAdvance(preedit) >= box.width() - 2 * border) return;
+  const auto seen = [&] {
+    return QStringLiteral("shown from %1 to %2").arg(*shown.begin()).arg(*shown.rbegin());
+  };
+  QVERIFY2(shown.contains(cursor), qPrintable(seen()));
+  QVERIFY2(shown.contains(cursor + preedit.size()), qPrintable(seen()));
 }
 
 // Where there is an on-screen keyboard, a click in the box asks for it, and so does a key.

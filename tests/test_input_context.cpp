@@ -46,13 +46,24 @@ class TTestInputContext : public QPlatformInputContext {
     Send(QString(), preedit);
   }
 
+  // As Compose, with the pre-edit's cursor where the input method puts it: some put it at the
+  // pre-edit's start.
+  Q_INVOKABLE void ComposeWithCursor(QObject* target, const QString& preedit, int cursor) {
+    target_ = target;
+    preedit_ = preedit;
+    Send(QString(), preedit, cursor);
+  }
+
   Q_INVOKABLE void ForgetCalls() { calls_.clear(); }
   QStringList Calls() const { return calls_; }
 
  private:
-  void Send(const QString& commit, const QString& preedit) {
+  // Without a cursor, the box puts its cursor at the pre-edit's end.
+  void Send(const QString& commit, const QString& preedit, int cursor = -1) {
     if (target_ == nullptr) return;
-    QInputMethodEvent event(preedit, {});
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (cursor >= 0) attributes.append({QInputMethodEvent::Cursor, cursor, 1});
+    QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit);
     QCoreApplication::sendEvent(target_, &event);
   }

@@ -139,6 +139,19 @@ void TEditLayout::Update(const TEditState& state, const Preedit& preedit, const 
   } else if (start == 0) {
     scroll = std::max(0, scroll);
   }
+  // Some input methods put their cursor at the pre-edit's start; the rest of a pre-edit that fits
+  // is kept in view all the same, so that the user sees what is being composed.
+  if (!preedit.text.isEmpty()) {
+    const int preeditStart = qRound(line.cursorToX(local(cursor)));
+    const int preeditEnd =
+        qRound(line.cursorToX(local(cursor) + static_cast<int>(preedit.text.size())));
+    const int left = std::min(preeditStart, preeditEnd);
+    const int right = std::max(preeditStart, preeditEnd);
+    if (right - left < width) {
+      if (right - scroll >= width) scroll = right - width + 1;
+      if (left - scroll < 0) scroll = left;
+    }
+  }
   scroll_ = scroll;
   anchor_ = start + line.xToCursor(scroll, QTextLine::CursorBetweenCharacters);
   anchorOffset_ = scroll - qRound(line.cursorToX(local(anchor_)));
