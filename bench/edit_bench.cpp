@@ -206,6 +206,9 @@ void CodecEncode(benchmark::State& state) { CodecOnly(state, false); }
 void CodecDecode(benchmark::State& state) { CodecOnly(state, true); }
 
 constexpr int64_t kSizes[] = {1 << 10, 1 << 20, 16 << 20, 64 << 20};
+// The boxes also at a text of a few thousand characters, which the box lays out whole to place its
+// characters on Qt's pixels.
+constexpr int64_t kBoxSizes[] = {1 << 10, 4 << 10, 1 << 20, 16 << 20, 64 << 20};
 
 using Function = void (*)(benchmark::State&);
 
@@ -232,7 +235,7 @@ void RegisterBox() {
       {"SelectAll", SelectAll<Box>},
       {"ClickPlacesCursor", ClickPlacesCursor<Box>}};
   for (const auto& [name, function] : actions) {
-    for (const int64_t size : kSizes) RegisterAt(prefix + name, function, size, qt);
+    for (const int64_t size : kBoxSizes) RegisterAt(prefix + name, function, size, qt);
   }
 }
 
