@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/one_way_characters.h"
 #include "platform/text/utf8_transcoder.h"
 #include "replacements.h"
 #include "scramble.h"
@@ -29,8 +30,7 @@ std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
 // The text of `input`, after what was cut off at the end of the previous piece; what is cut off
 // at the end of this one is kept for the next, unless this is the last piece. With `replaced`,
 // says which bytes read stood for no character, by offsets from the first of them: a code page
-// converted with state carried from piece to piece counts them itself, and the first is taken
-// to be at the start of the piece.
+// converted with state carried from piece to piece counts and places them itself.
 std::u16string ReadText(platform::PieceDecoder& reader, const platform::CodePage& page,
                         std::vector<std::uint8_t>& cutOff, std::span<const std::uint8_t> input,
                         bool final, Replacements* replaced = nullptr, bool locate = false) {
@@ -47,18 +47,47 @@ std::u16string ReadText(platform::PieceDecoder& reader, const platform::CodePage
   if (replaced != nullptr) {
     *replaced = platform::ConvertsUnitByUnit(page)
                     ? UndefinedSequences(page, input.first(consumed), text, locate)
-                    : Replacements{reader.CarriedReplacements() - replacedBefore, 0};
+                    : Replacements{reader.CarriedReplacements() - replacedBefore,
+                                   reader.FirstCarriedReplacement()};
   }
   cutOff.assign(input.begin() + static_cast<std::ptrdiff_t>(consumed), input.end());
   return text;
 }
 
-// What the code page lacks of `text`, which became `bytes`; the same way.
-Replacements MissingFrom(const platform::PieceEncoder& writer, const platform::CodePage& page,
-                         std::uint64_t replacedBefore, std::u16string_view text,
-                         std::span<const std::uint8_t> bytes, bool locate) {
-  if (platform::ConvertsUnitByUnit(page)) return MissingCharacters(page, text, bytes, locate);
-  return {static_cast<std::size_t>(writer.CarriedReplacements() - replacedBefore), 0};
+// The characters of one piece of text that a writer did not write as themselves: how many, and
+// where the first starts, in UTF-16 units from the piece's start; below 0 for a character of the
+// text before, which the writer held back until this piece came.
+struct Missing {
+  std::size_t count = 0;
+  std::ptrdiff_t first = 0;
+};
+
+// What the code page lacks of `text`, which became `bytes`, and what it wrote as other text.
+Missing MissingFrom(const platform::PieceEncoder& writer, platform::OneWayCharacters& oneWay,
+                    const platform::CodePage& page, std::uint64_t replacedBefore,
+                    std::u16string_view text, std::span<const std::uint8_t> bytes, bool locate) {
+  Missing missing;
+  if (platform::ConvertsUnitByUnit(page)) {
+    const Replacements replaced = MissingCharacters(page, text, bytes, locate);
+    missing = {replaced.count, static_cast<std::ptrdiff_t>(replaced.first)};
+  } else {
+    missing = {static_cast<std::size_t>(writer.CarriedReplacements() - replacedBefore),
+               writer.FirstCarriedReplacement()};
+  }
+  const platform::OneWayCharacters::Found oneWayFound = oneWay.In(text);
+  if (oneWayFound.count != 0) {
+    const auto first = static_cast<std::ptrdiff_t>(oneWayFound.first);
+    missing.first = missing.count == 0 ? first : std::min(missing.first, first);
+    missing.count += oneWayFound.count;
+  }
+  return missing;
+}
+
+// The last units of the text so far, enough for any character a writer holds back.
+void KeepEnd(std::u16string& end, std::u16string_view text) {
+  constexpr std::size_t kKept = 4;
+  end.append(text.substr(text.size() - std::min(text.size(), kKept)));
+  if (end.size() > kKept) end.erase(0, end.size() - kKept);
 }
 
 // The offset of the earlier of two replacements found in one piece of text, and its kind.
@@ -69,12 +98,18 @@ struct FirstReplacement {
 
 constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
 
-// Where `text` started in its bytes is `start`; a character replaced at `first` in it started
-// where the bytes of the text before it end.
+// Where `text` started in its bytes is `start`, and `before` ends the text before it; a character
+// replaced at `first` in it started where the bytes of the text before it end.
 std::uint64_t OffsetInBytes(const platform::CodePage& page, std::u16string_view text,
-                            std::uint64_t start, const Replacements& replaced) {
-  if (replaced.count == 0) return kNowhere;
-  return start + platform::WideCharToMultiByte(page, text.substr(0, replaced.first)).size();
+                            std::u16string_view before, std::uint64_t start,
+                            const Missing& missing) {
+  if (missing.count == 0) return kNowhere;
+  if (missing.first >= 0) {
+    const auto first = static_cast<std::size_t>(missing.first);
+    return start + platform::WideCharToMultiByte(page, text.substr(0, first)).size();
+  }
+  const std::size_t back = std::min(static_cast<std::size_t>(-missing.first), before.size());
+  return start - platform::WideCharToMultiByte(page, before.substr(before.size() - back)).size();
 }
 
 FirstReplacement Earlier(Finding undefinedKind, std::uint64_t undefinedAt, Finding missingKind,
@@ -147,6 +182,7 @@ TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEnc
       sink_(std::move(sink)),
       textReader_(textPage_),
       encoder_(encoding_.GetCodePage()),
+      oneWay_(encoding_.GetCodePage()),
       textWriter_(textPage_),
       wrap_(options.wrap),
       strict_(options.strict),
@@ -198,14 +234,15 @@ void TextStreamEncoder::AddText(std::span<const std::uint8_t> input, bool final)
   const std::uint64_t replacedBefore = encoder_.CarriedReplacements();
   std::vector<std::uint8_t> last;
   const std::span<std::uint8_t> bytes = Written(encoder_, text, final, bytes_, last);
-  const Replacements missing =
-      MissingFrom(encoder_, encoding_.GetCodePage(), replacedBefore, text, bytes, strict_);
+  const Missing missing =
+      MissingFrom(encoder_, oneWay_, encoding_.GetCodePage(), replacedBefore, text, bytes, strict_);
   if (strict_ && (invalid.count != 0 || missing.count != 0)) {
     const FirstReplacement first =
         Earlier(Finding::kInvalidInput, invalid.count != 0 ? start + invalid.first : kNowhere,
-                Finding::kNotInCodePage, OffsetInBytes(textPage_, text, start, missing));
+                Finding::kNotInCodePage, OffsetInBytes(textPage_, text, textEnd_, start, missing));
     throw StrictError(first.kind, first.offset);
   }
+  KeepEnd(textEnd_, text);
   losses_.Add(Finding::kInvalidInput, invalid.count);
   losses_.Add(Finding::kNotInCodePage, missing.count);
   ScrambleBytes(bytes);
@@ -252,6 +289,7 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
       textReader_(textPage_),
       decoder_(encoding_.GetCodePage()),
       textWriter_(textPage_),
+      oneWay_(textPage_),
       strict_(options.strict),
       utf8Throughout_(IsUtf8Throughout(textPage_, encoding_)) {}
 
@@ -337,14 +375,15 @@ void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
   const std::uint64_t replacedBefore = textWriter_.CarriedReplacements();
   std::vector<std::uint8_t> last;
   const std::span<const std::uint8_t> output = Written(textWriter_, text, final, written_, last);
-  const Replacements missing =
-      MissingFrom(textWriter_, textPage_, replacedBefore, text, output, strict_);
+  const Missing missing =
+      MissingFrom(textWriter_, oneWay_, textPage_, replacedBefore, text, output, strict_);
   if (strict_ && (undefined.count != 0 || missing.count != 0)) {
     const FirstReplacement first = Earlier(
         Finding::kUndefinedInCodePage, undefined.count != 0 ? start + undefined.first : kNowhere,
-        Finding::kNotInTextPage, OffsetInBytes(codePage, text, start, missing));
+        Finding::kNotInTextPage, OffsetInBytes(codePage, text, textEnd_, start, missing));
     throw StrictError(first.kind, check_.OffsetOfDecodedByte(first.offset));
   }
+  KeepEnd(textEnd_, text);
   losses_.Add(Finding::kUndefinedInCodePage, undefined.count);
   losses_.Add(Finding::kNotInTextPage, missing.count);
   if (!output.empty()) sink_(output);

@@ -14,6 +14,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/encoding.h"
+#include "platform/text/one_way_characters.h"
 #include "strict_base64.h"
 #include "whole_lines.h"
 
@@ -61,8 +62,10 @@ class TextStreamEncoder {
   ByteSink sink_;
   platform::PieceDecoder textReader_;
   platform::PieceEncoder encoder_;
+  platform::OneWayCharacters oneWay_;  // of the code page
   platform::PieceEncoder textWriter_;
   std::vector<std::uint8_t> cutOffInput_;
+  std::u16string textEnd_;  // the last units of the text read so far
   WholeLines lines_;
   std::vector<std::uint8_t> scrambled_;
   std::vector<std::uint8_t> bytes_;
@@ -99,7 +102,9 @@ class TextStreamDecoder {
   platform::PieceDecoder textReader_;
   platform::PieceDecoder decoder_;
   platform::PieceEncoder textWriter_;
+  platform::OneWayCharacters oneWay_;  // of the text's character set
   std::vector<std::uint8_t> cutOffInput_;
+  std::u16string textEnd_;  // the last units of the text decoded so far
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> cutOffDecoded_;
   std::vector<std::uint8_t> decoded_;

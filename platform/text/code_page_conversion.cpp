@@ -39,6 +39,10 @@ PieceEncoder::~PieceEncoder() = default;
 std::span<std::uint8_t> PieceEncoder::Add(std::u16string_view text,
                                           std::vector<std::uint8_t>& buffer) {
   std::size_t size = 0;
+  if (iconv_) {
+    iconv_->ForgetFirstReplacement();
+    addStart_ = iconv_->UnitsGiven() + (waitingHighSurrogate_ != 0 && !text.empty() ? 1 : 0);
+  }
   if (waitingHighSurrogate_ != 0 && !text.empty()) {
     const char16_t pair[] = {waitingHighSurrogate_, text.front()};
     const bool completesPair = IsLowSurrogate(text.front());
@@ -66,6 +70,12 @@ std::span<std::uint8_t> PieceEncoder::Finish(std::vector<std::uint8_t>& buffer) 
 
 std::uint64_t PieceEncoder::CarriedReplacements() const {
   return iconv_ ? iconv_->Replacements() : 0;
+}
+
+std::ptrdiff_t PieceEncoder::FirstCarriedReplacement() const {
+  if (!iconv_ || !iconv_->FirstReplacement()) return 0;
+  return static_cast<std::ptrdiff_t>(*iconv_->FirstReplacement()) -
+         static_cast<std::ptrdiff_t>(addStart_);
 }
 
 std::size_t PieceEncoder::Convert(std::u16string_view text, std::vector<std::uint8_t>& buffer,
@@ -131,6 +141,10 @@ void PieceDecoder::Finish(std::span<const std::uint8_t> rest, std::u16string& te
 
 std::uint64_t PieceDecoder::CarriedReplacements() const {
   return iconv_ ? iconv_->Replacements() : 0;
+}
+
+std::size_t PieceDecoder::FirstCarriedReplacement() const {
+  return iconv_ ? iconv_->FirstReplacement().value_or(0) : 0;
 }
 
 std::size_t PieceDecoder::DecodeUpToCutOff(std::span<const std::uint8_t> bytes,

@@ -52,6 +52,10 @@ class PieceEncoder {
   // How many characters iconv's conversion has replaced so far; 0 for UTF-8 and the code pages
   // that tables serve, where the conversion of each piece on its own tells.
   std::uint64_t CarriedReplacements() const;
+  // Where the first character that iconv's conversion replaced in the latest Add, and a Finish
+  // after it, starts: in UTF-16 units from the start of that Add's text, or before it (below 0)
+  // for a character of the text before, which waited for what came after it.
+  std::ptrdiff_t FirstCarriedReplacement() const;
 
  private:
   std::size_t Convert(std::u16string_view text, std::vector<std::uint8_t>& buffer, std::size_t at);
@@ -60,6 +64,7 @@ class PieceEncoder {
   const CodePageTables* tables_;
   std::unique_ptr<IconvEncoder> iconv_;
   char16_t waitingHighSurrogate_ = 0;  // 0 when none waits
+  std::uint64_t addStart_ = 0;         // where the latest Add's text starts among all given
 };
 
 // MultiByteToWideChar for bytes that arrive in pieces, the same way.
@@ -83,6 +88,9 @@ class PieceDecoder {
   void Finish(std::span<const std::uint8_t> rest, std::u16string& text);
   // As PieceEncoder::CarriedReplacements, with U+FFFD.
   std::uint64_t CarriedReplacements() const;
+  // Where the bytes that the first U+FFFD of the latest DecodeUpToCutOff or Finish(rest) stands
+  // for start in that call's bytes.
+  std::size_t FirstCarriedReplacement() const;
 
  private:
   bool isUtf8_;

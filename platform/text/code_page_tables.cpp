@@ -89,6 +89,14 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
       return nullptr;
     }
   }
+  for (unsigned unit = 0; unit <= tables->highestMapped_; ++unit) {
+    const std::uint16_t code = tables->unitBytes_[unit];
+    if (code == kNoBytes) continue;
+    const char16_t back = code > 0xFF                                    ? tables->pairUnit_[code]
+                          : tables->byteKind_[code] == ByteKind::kSingle ? tables->singleUnit_[code]
+                                                                         : kNoUnit;
+    if (back != unit) tables->oneWayUnits_.push_back(static_cast<char16_t>(unit));
+  }
   tables->asciiIsItself_ = true;
   for (unsigned ascii = 0; ascii < 0x80; ++ascii) {
     tables->asciiIsItself_ =

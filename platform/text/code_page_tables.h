@@ -34,6 +34,8 @@ class CodePageTables {
   // The same appended to `text`, without a string in between.
   void AppendDecoded(std::span<const std::uint8_t> bytes, std::u16string& text,
                      std::size_t* consumed = nullptr) const;
+  // The units that iconv writes as bytes that it reads back as another unit, in ascending order.
+  std::span<const char16_t> OneWayUnits() const { return oneWayUnits_; }
 
  private:
   enum class ByteKind : std::uint8_t { kInvalid, kSingle, kLead };
@@ -48,6 +50,7 @@ class CodePageTables {
   std::vector<char16_t> pairUnit_;  // by lead << 8 | trail; kNoUnit or kBadPair where undefined
   std::vector<std::uint16_t> unitBytes_;  // by unit: a byte, or lead << 8 | trail; or kNoBytes
   char16_t highestMapped_ = 0;            // the last unit in unitBytes_ with bytes
+  std::vector<char16_t> oneWayUnits_;
   bool hasLeadBytes_ = false;
   bool asciiIsItself_ = false;  // lets runs of ASCII take the fast copy
 };

@@ -55,7 +55,8 @@ IconvEncoder::IconvEncoder(const CodePage& page)
     : isUtf8_(page.IsUtf8()),
       name_(page.IconvName()),
       converter_(name_, kIconvCharacters),
-      staged_(kCharactersAtATime) {
+      staged_(kCharactersAtATime),
+      stagedUnits_(kCharactersAtATime) {
   RaiseUnlessOpen(converter_, name_);
 }
 
@@ -67,9 +68,13 @@ std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint
     // Characters up to a lone surrogate, which has no character for iconv to take, after the
     // one held back from before.
     std::size_t count = 0;
-    if (held_) staged_[count++] = *std::exchange(held_, std::nullopt);
+    if (held_) {
+      stagedUnits_[count] = heldUnit_;
+      staged_[count++] = *std::exchange(held_, std::nullopt);
+    }
     while (position < text.size() && count < staged_.size()) {
       const char16_t unit = text[position];
+      stagedUnits_[count] = unitsGiven_ + position;
       if (!IsSurrogate(unit)) {
         staged_[count++] = unit;
         ++position;
@@ -87,16 +92,18 @@ std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint
       if (buffer.size() < at + kHeldRoom) buffer.resize(at + kHeldRoom);
       char* out = reinterpret_cast<char*>(buffer.data() + at);
       std::size_t outLeft = kHeldRoom;
-      WriteReplacement(true, out, outLeft);
+      WriteReplacement(true, unitsGiven_ + position, out, outLeft);
       at += kHeldRoom - outLeft;
       ++position;
     } else if (count != 0) {
       // The last character waits for the next call, so that a character and a mark that combines
       // with it reach iconv in one call: glibc's IBM1390 and IBM1399 combine them only there.
       held_ = staged_[count - 1];
+      heldUnit_ = stagedUnits_[count - 1];
       at = EncodeStaged(count - 1, buffer, at);
     }
   }
+  unitsGiven_ += text.size();
   return at;
 }
 
@@ -117,15 +124,19 @@ std::size_t IconvEncoder::EncodeStaged(std::size_t count, std::vector<std::uint8
     // at has no bytes in the code page, or iconv could not go on past it with room to spare,
     // and either way it becomes the replacement.
     if (errno == E2BIG && outLeft < kMostBytesPerCharacter + kHeldRoom) RaiseRunaway(name_);
-    WriteReplacement(false, out, outLeft);
+    const auto staged =
+        static_cast<std::size_t>(in - reinterpret_cast<char*>(staged_.data())) / sizeof(char32_t);
+    WriteReplacement(false, stagedUnits_[staged], out, outLeft);
     in += sizeof(char32_t);
     inLeft -= sizeof(char32_t);
   }
   return at + room - outLeft;
 }
 
-void IconvEncoder::WriteReplacement(bool forLoneSurrogate, char*& out, std::size_t& outLeft) {
+void IconvEncoder::WriteReplacement(bool forLoneSurrogate, std::uint64_t unit, char*& out,
+                                    std::size_t& outLeft) {
   ++replacements_;
+  if (!firstReplacement_) firstReplacement_ = unit;
   if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
   if (forLoneSurrogate && isUtf8_) {
     if (outLeft < sizeof kUtf8ReplacementCharacter) RaiseRunaway(name_);
@@ -149,6 +160,7 @@ std::size_t IconvEncoder::Finish(std::vector<std::uint8_t>& buffer, std::size_t 
   // No text gives no bytes, not even an announcement a stateful code page makes at its start.
   if (!started_) return at;
   if (held_) {
+    stagedUnits_[0] = heldUnit_;
     staged_[0] = *std::exchange(held_, std::nullopt);
     at = EncodeStaged(1, buffer, at);
   }
@@ -172,6 +184,8 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
   const std::uint8_t* position = bytes.data();
   const std::uint8_t* const end = bytes.data() + bytes.size();
   const std::size_t start = text.size();
+  firstReplacement_.reset();
+  lastCallSize_ = bytes.size();
   while (position < end) {
     // Few enough bytes that the window holds all they give: a decoder that runs out of room
     // between two characters it writes at once (EUC-JISX0213's combining pairs) then writes
@@ -186,7 +200,7 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     const int error = errno;
     position = reinterpret_cast<const std::uint8_t*>(in);
     const std::size_t written = window_.size() - outLeft / sizeof(char32_t);
-    Append(written, text);
+    Append(written, text, static_cast<std::size_t>(callStart - bytes.data()));
     const auto read = static_cast<std::size_t>(position - bytes.data());
     if (text.size() - start > read * kMostUnitsPerByte + kHeldRoom) RaiseRunaway(name_);
     const bool progressed = written != 0 || position != callStart;
@@ -199,11 +213,16 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     // What is left is no valid sequence, or is cut off by the end, or iconv could go no further
     // with the whole window free: each of these takes at least one byte, as U+FFFD.
     text += kReplacementCharacter;
+    const auto at = static_cast<std::size_t>(position - bytes.data());
     if (error == EINVAL && callEnd == end) {
+      Replaced(at);
       position = end;
     } else if (error != EILSEQ || position - callStart < 2 ||
                !SkipsPairRejectedWhole(position - 2)) {
+      Replaced(at);
       ++position;
+    } else {
+      Replaced(at - 2);
     }
   }
   return bytes.size();
@@ -214,7 +233,13 @@ bool IconvDecoder::SkipsPairRejectedWhole(const std::uint8_t* pair) {
   return IsPairRejectedWhole(*pairProbe_, pair);
 }
 
-void IconvDecoder::Append(std::size_t characters, std::u16string& text) const {
+void IconvDecoder::Replaced(std::size_t at) {
+  ++replacements_;
+  if (!firstReplacement_) firstReplacement_ = at;
+}
+
+// `from` is where the bytes that gave the characters start, as near as this call can tell.
+void IconvDecoder::Append(std::size_t characters, std::u16string& text, std::size_t from) {
   for (std::size_t i = 0; i < characters; ++i) {
     const char32_t character = window_[i];
     if (character < 0x10000 && !IsSurrogate(static_cast<char16_t>(character))) {
@@ -228,8 +253,10 @@ void IconvDecoder::Append(std::size_t characters, std::u16string& text) const {
       // a U+FFFD for every byte, as UTF-8 is read everywhere else.
       const std::size_t bytes = character <= 0x1FFFFF ? 4 : character <= 0x3FFFFFF ? 5 : 6;
       text.append(bytes, kReplacementCharacter);
+      for (std::size_t i = 0; i < bytes; ++i) Replaced(from);
     } else {
       text += kReplacementCharacter;
+      Replaced(from);
     }
   }
 }
@@ -238,7 +265,7 @@ void IconvDecoder::Finish(std::u16string& text) {
   char* out = reinterpret_cast<char*>(window_.data());
   std::size_t outLeft = window_.size() * sizeof(char32_t);
   if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
-  Append(window_.size() - outLeft / sizeof(char32_t), text);
+  Append(window_.size() - outLeft / sizeof(char32_t), text, lastCallSize_);
 }
 
 std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u16string_view text) {

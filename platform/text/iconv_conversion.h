@@ -32,18 +32,30 @@ class IconvEncoder {
   std::size_t Finish(std::vector<std::uint8_t>& buffer, std::size_t at);
   // The replacements written so far.
   std::uint64_t Replacements() const { return replacements_; }
+  // The UTF-16 units of all the text given so far.
+  std::uint64_t UnitsGiven() const { return unitsGiven_; }
+  // Where the first replacement written since ForgetFirstReplacement is, in UTF-16 units from the
+  // start of all the text given; nothing if there is none. A character is converted only when
+  // the next one has come, so this may be before the text of the latest call.
+  std::optional<std::uint64_t> FirstReplacement() const { return firstReplacement_; }
+  void ForgetFirstReplacement() { firstReplacement_.reset(); }
 
  private:
   std::size_t EncodeStaged(std::size_t count, std::vector<std::uint8_t>& buffer, std::size_t at);
-  void WriteReplacement(bool forLoneSurrogate, char*& out, std::size_t& outLeft);
+  void WriteReplacement(bool forLoneSurrogate, std::uint64_t unit, char*& out,
+                        std::size_t& outLeft);
 
   bool isUtf8_;
   std::string name_;
   IconvHandle converter_;
   std::vector<char32_t> staged_;
+  std::vector<std::uint64_t> stagedUnits_;  // where each staged character starts in the text
   std::optional<char32_t> held_;
+  std::uint64_t heldUnit_ = 0;
   bool started_ = false;
+  std::uint64_t unitsGiven_ = 0;
   std::uint64_t replacements_ = 0;
+  std::optional<std::uint64_t> firstReplacement_;
 };
 
 // Bytes to text through one iconv conversion that lasts as long as the object, the same way.
@@ -59,10 +71,14 @@ class IconvDecoder {
   void Finish(std::u16string& text);
   // The U+FFFD written so far for bytes that are no character.
   std::uint64_t Replacements() const { return replacements_; }
+  // Where the first U+FFFD that the latest Decode, and a Finish after it, wrote for bytes that
+  // are no character is, in bytes from the start of that call's; nothing if there is none.
+  std::optional<std::size_t> FirstReplacement() const { return firstReplacement_; }
 
  private:
   bool SkipsPairRejectedWhole(const std::uint8_t* pair);
-  void Append(std::size_t characters, std::u16string& text) const;
+  void Append(std::size_t characters, std::u16string& text, std::size_t from);
+  void Replaced(std::size_t at);
 
   bool isUtf8_;
   std::string name_;
@@ -70,6 +86,8 @@ class IconvDecoder {
   std::vector<char32_t> window_;
   std::unique_ptr<IconvProbe> pairProbe_;  // opened when an invalid pair first needs it
   std::uint64_t replacements_ = 0;
+  std::optional<std::size_t> firstReplacement_;
+  std::size_t lastCallSize_ = 0;
 };
 
 // A whole text at once, with the replacement rules above. Every code page has these; the faster
