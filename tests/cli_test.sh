@@ -215,6 +215,34 @@ closed=1 row "standard output closed, help" 1 "" "scramble64-cli: write error: $
 closed=2 row "standard error closed" 1 "" "" "" encode "$work/h" "$work/missing"
 closed=2 row "standard error closed, no error" 0 'Yg==\r\n' "" "" encode "$work/h"
 
+# Through a pipe written in bursts of odd sizes, a character that does not come back from the
+# code page, whether it lacks it or writes it as bytes that read back as another, is counted, and
+# with --strict is an error at the character's own offset, wherever the reads happen to end.
+bursts() {  # file: copied to standard output in writes of odd sizes
+  local sizes=(1 7 4093 3 16411 65537) offset=0 i=0 size total
+  total=$(stat -c %s "$1")
+  while [ "$offset" -lt "$total" ]; do
+    size=${sizes[i % ${#sizes[@]}]}
+    tail -c +$((offset + 1)) "$1" | head -c "$size"
+    offset=$((offset + size))
+    i=$((i + 1))
+  done
+}
+head -c 200001 "$work/large" | tr -c 'a-z \n' x >"$work/before"
+for case in 'CP1371 \' 'SJIS ~' 'IBM1097 م' 'ASCII 😀' 'L1 😀' '50220 测'; do
+  read -r page character <<<"$case"
+  { cat "$work/before"; printf '%s' "$character"; cat "$work/before"; } >"$work/burst.in"
+  name=$page
+  [ "$page" = 50220 ] && name="code page 50220"
+  bursts "$work/burst.in" | "$cli" --strict -c "$page" encode >/dev/null 2>"$work/err"
+  [ "$(cat "$work/err")" = "scramble64-cli: character not in $name at byte offset 200001 of the input" ] ||
+    fail "$page, strict, through a pipe in bursts: $(cat "$work/err")"
+  bursts "$work/burst.in" | "$cli" -c "$page" encode >/dev/null 2>"$work/err" ||
+    fail "$page through a pipe in bursts: exit status $?"
+  grep -q "warning: 1 character not in $name" "$work/err" ||
+    fail "$page through a pipe in bursts: $(cat "$work/err")"
+done
+
 # Regular files are read in pieces by whichever of two threads gets there first; a pipe is read
 # by one. Several files, empty ones among them and sizes on either side of a piece (256 KiB),
 # with a character split between two files, give what their bytes in one pipe give.
