@@ -3,7 +3,9 @@
 // The streaming encoder and decoder against the whole-text codec, in any two accepted code pages,
 // with the input cut into pieces of a size the input chooses and encoded lines of a width it
 // chooses, and the UTF-8 pass-through against the real round trip. A strict stream either stops
-// at a finding inside the input or gives the lenient output with nothing replaced.
+// at a finding inside the input, the same finding at the same offset as for the input in one
+// piece, or gives the lenient output with nothing replaced.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -39,10 +41,14 @@ std::vector<std::uint8_t> Streamed(const platform::CodePage& textPage,
   return output;
 }
 
+// The strict stream's finding, or nothing where it gave the lenient output with nothing replaced.
 template <typename Stream>
-void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& codePage,
-                 std::span<const std::uint8_t> input, std::size_t pieceSize,
-                 const std::vector<std::uint8_t>& lenient, bool lenientReplaced) {
+std::optional<scramble64::StrictError> StrictFinding(const platform::CodePage& textPage,
+                                                     const platform::CodePage& codePage,
+                                                     std::span<const std::uint8_t> input,
+                                                     std::size_t pieceSize,
+                                                     const std::vector<std::uint8_t>& lenient,
+                                                     bool lenientReplaced) {
   try {
     bool replaced = false;
     if (Streamed<Stream>(textPage, codePage, input, pieceSize, scramble64::LineWrap::kStandardWidth,
@@ -52,6 +58,24 @@ void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& c
     }
   } catch (const scramble64::StrictError& error) {
     if (error.Offset() > input.size()) std::abort();
+    return error;
+  }
+  return std::nullopt;
+}
+
+// However the input is cut, the strict stream stops at what the input in one piece stops at.
+template <typename Stream>
+void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& codePage,
+                 std::span<const std::uint8_t> input, std::size_t pieceSize,
+                 const std::vector<std::uint8_t>& lenient, bool lenientReplaced) {
+  const auto inPieces =
+      StrictFinding<Stream>(textPage, codePage, input, pieceSize, lenient, lenientReplaced);
+  const auto whole = StrictFinding<Stream>(
+      textPage, codePage, input, std::max<std::size_t>(input.size(), 1), lenient, lenientReplaced);
+  if (inPieces.has_value() != whole.has_value()) std::abort();
+  if (inPieces &&
+      (inPieces->GetFinding() != whole->GetFinding() || inPieces->Offset() != whole->Offset())) {
+    std::abort();
   }
 }
 
