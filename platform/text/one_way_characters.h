@@ -24,8 +24,8 @@ class IconvProbe;
 class OneWayCharacters {
  public:
   explicit OneWayCharacters(const CodePage& page);
-  OneWayCharacters(OneWayCharacters&&) noexcept;
-  OneWayCharacters& operator=(OneWayCharacters&&) noexcept;
+  OneWayCharacters(OneWayCharacters&& other) noexcept;
+  OneWayCharacters& operator=(OneWayCharacters&& other) noexcept;
   ~OneWayCharacters();
 
   struct Found {
