@@ -76,8 +76,8 @@ Missing MissingFrom(const platform::PieceEncoder& writer, platform::OneWayCharac
   }
   const platform::OneWayCharacters::Found oneWayFound = oneWay.In(text);
   if (oneWayFound.count != 0) {
-    const auto first = static_cast<std::ptrdiff_t>(oneWayFound.first);
-    missing.first = missing.count == 0 ? first : std::min(missing.first, first);
+    missing.first =
+        missing.count == 0 ? oneWayFound.first : std::min(missing.first, oneWayFound.first);
     missing.count += oneWayFound.count;
   }
   return missing;

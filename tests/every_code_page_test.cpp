@@ -222,4 +222,29 @@ TEST(EveryCodePage, EachCharacterComesBackOrIsCounted) {
   }
 }
 
+// Code pages whose reading joins a letter and the mark after it: where the two come back as one
+// character, the letter is counted, also where the pieces part them.
+TEST(EveryCodePage, PairsThatComeBackJoinedAreCounted) {
+  const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
+  struct Case {
+    const char* page;
+    std::string text;
+    std::size_t count;
+    std::uint64_t offset;
+  };
+  const Case cases[] = {
+      {"CP1258", "ab e\xCC\x81 x", 1, 3},
+      {"TCVN",
+       "xa\xCC\xA3"
+       "a\xCC\xA3",
+       2, 1},
+      {"BIG5-HKSCS", "\xC3\x8A\xCC\x84 \xC3\x8A", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ExpectFound<scramble64::TextStreamEncoder>(utf8, *CodePage::FromName(c.page), c.text,
+                                               Finding::kNotInCodePage, c.count, c.offset);
+  }
+}
+
 }  // namespace

@@ -20,7 +20,9 @@ class IconvProbe;
 // as other text: JIS X 0201's yen sign at 5C, which ASCII's backslash also becomes; the Arabic
 // letters that IBM1097 writes as presentation forms; what an EBCDIC page writes as its SUB. They
 // are found from iconv itself: for the pages that tables serve when the tables are built, for the
-// others the first time each character is met, by writing it and reading it back.
+// others the first time each character is met, by writing it and reading it back. A character
+// that the reading holds back, to join it with what follows, is read back together with the next
+// one: CP1258 writes "e" and a combining acute accent as two bytes that read back as "é".
 class OneWayCharacters {
  public:
   explicit OneWayCharacters(const CodePage& page);
@@ -30,21 +32,34 @@ class OneWayCharacters {
 
   struct Found {
     std::size_t count = 0;
-    std::size_t first = 0;  // the UTF-16 offset in the text of the first, where count is not 0
+    // Where the first starts, where count is not 0: a UTF-16 offset in the text, or below 0 for
+    // the last character of the text before, joined with the first of this one.
+    std::ptrdiff_t first = 0;
   };
-  // The characters of `text` that come back as others. A character the page lacks altogether is
-  // not among them: the conversion replaces it, and says so.
+  // The characters of `text`, the next piece of a text given in order, that come back as others;
+  // of a pair that comes back joined, the first. A character the page lacks altogether is not
+  // among them: the conversion replaces it, and says so.
   Found In(std::u16string_view text);
 
  private:
-  enum class Kind : std::uint8_t { kUnknown, kBothWays, kOneWay };
+  enum class Kind : std::uint8_t { kUnknown, kBothWays, kOneWay, kHeldBack };
 
-  bool IsOneWay(char32_t character);
-  Kind Probe(char32_t character);
+  Kind KindOf(char32_t character);
+  Kind Probe(std::u32string_view characters);
+  bool PairComesBack(char32_t first, char32_t second);
 
   bool none_ = false;        // known to have no such character: nothing to look at
   std::vector<Kind> basic_;  // by unit, for the characters below U+10000
   std::unordered_map<char32_t, Kind> supplementary_;
+  // The pairs asked about last, by a hash of the pair: few, so that memory stays the same
+  // however long the text, and enough for the pairs a language repeats.
+  struct Pair {
+    char32_t first = 0;
+    char32_t second = 0;
+    bool comesBack = false;
+  };
+  std::vector<Pair> pairs_;
+  std::u16string heldBack_;  // the last character of the text before, where reading holds it
   std::unique_ptr<IconvProbe> writer_;
   std::unique_ptr<IconvProbe> reader_;
 };
