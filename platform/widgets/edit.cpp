@@ -16,7 +16,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextCharFormat>
 
 #include <algorithm>
 
@@ -30,32 +29,10 @@ namespace {
 // The pixels Qt's line edit leaves between its contents rectangle and its text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-// How much text around the cursor an input method is shown.
-constexpr qsizetype kSurroundingText = 512;
 // Texts up to this length go into accessibility events whether or not anything listens.
 constexpr qsizetype kCheapAccessibleText = 4096;
 // How far into the text its direction is looked for.
 constexpr qsizetype kDirectionPrefix = 4096;
-
-// Qt's line edit follows the X11 conventions (Left on a selection goes to its start, Ctrl+Shift+
-// Insert pastes the primary selection) unless the platform keys are Windows ones; only the X11 and
-// macOS keys bind Ctrl+K.
-bool X11KeyboardScheme() {
-  return !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
-}
-
-bool IsAcceptableInput(const QKeyEvent* event) {
-  const QString text = event->text();
-  if (text.isEmpty()) return false;
-  const QChar c = text.at(0);
-  if (c.category() == QChar::Other_Format) return true;
-  if (event->modifiers() == Qt::ControlModifier ||
-      event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier)) {
-    return false;
-  }
-  if (c.isPrint() || c.category() == QChar::Other_PrivateUse) return true;
-  return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
-}
 
 QString ShortcutText(QKeySequence::StandardKey key) {
   if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)) return {};
@@ -282,15 +259,6 @@ void TEdit::Finish() {
   update();
 }
 
-void TEdit::CommitPreedit() {
-  if (!ComposeMode()) return;
-  QGuiApplication::inputMethod()->commit();
-  if (!ComposeMode()) return;
-  preedit_ = {};
-  hideCursor_ = false;
-  update();
-}
-
 void TEdit::ResetBlink() {
   blinkTimer_.stop();
   const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
@@ -350,30 +318,28 @@ bool TEdit::InSelection(int x) {
   return position >= state_.SelectionStart() && position < state_.SelectionEnd();
 }
 
-QRect TEdit::RectForPosition(qsizetype position) const {
-  const TEditLayout& layout = UpdatedLayout(false);
-  const QTextLine line = layout.Layout().lineAt(0);
-  const qreal x = layout.XOf(position);
+QRect TEdit::CursorBox(const TEditLayout& layout, int x) const {
   QStyleOptionFrame option;
   initStyleOption(&option);
   const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
-  const int cix = qRound(x);
   const int top = LineTop() - layout.Ascent() + fontMetrics().ascent();
-  return {LineLeft() + cix - 5, top, cursorWidth + 9, qRound(line.height()) + 1};
+  const int height = qRound(layout.Layout().lineAt(0).height()) + 1;
+  return {LineLeft() + x - 5, top, cursorWidth + 9, height};
+}
+
+QRect TEdit::RectForPosition(qsizetype position) const {
+  const TEditLayout& layout = UpdatedLayout(false);
+  return CursorBox(layout, qRound(layout.XOf(position)));
 }
 
 QRect TEdit::cursorRectAt(qsizetype position) { return RectForPosition(position); }
 
 QRect TEdit::cursorRect() {
   const TEditLayout& layout = UpdatedLayout(false);
-  const QTextLine line = layout.Layout().lineAt(0);
+  // The cursor may stand inside an input method's pre-edit text, which has no text position.
   const qsizetype local = state_.Cursor() - layout.Start() + preedit_.cursor;
-  const int cix = qRound(line.cursorToX(static_cast<int>(local))) - layout.Scroll();
-  QStyleOptionFrame option;
-  initStyleOption(&option);
-  const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
-  const int top = LineTop() - layout.Ascent() + fontMetrics().ascent();
-  return {LineLeft() + cix - 5, top, cursorWidth + 9, qRound(line.height()) + 1};
+  return CursorBox(layout, qRound(layout.Layout().lineAt(0).cursorToX(static_cast<int>(local))) -
+                               layout.Scroll());
 }
 
 void TEdit::paintEvent(QPaintEvent* /*event*/) {
@@ -439,48 +405,6 @@ bool TEdit::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
-  using K = QKeySequence;
-  for (const K::StandardKey key :
-       {K::Copy, K::MoveToNextWord, K::MoveToPreviousWord, K::MoveToStartOfLine, K::MoveToEndOfLine,
-        K::MoveToStartOfDocument, K::MoveToEndOfDocument, K::SelectNextWord, K::SelectPreviousWord,
-        K::SelectStartOfLine, K::SelectEndOfLine, K::SelectStartOfBlock, K::SelectEndOfBlock,
-        K::SelectStartOfDocument, K::SelectAll, K::SelectEndOfDocument}) {
-    if (event->matches(key)) {
-      event->accept();
-      return;
-    }
-  }
-  for (const K::StandardKey key : {K::Paste, K::Cut, K::Redo, K::Undo, K::DeleteCompleteLine}) {
-    if (event->matches(key)) {
-      if (!readOnly_) event->accept();
-      return;
-    }
-  }
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
-  if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
-      modifiers == Qt::KeypadModifier) {
-    if (event->key() < Qt::Key_Escape) {
-      if (!readOnly_) event->accept();
-      return;
-    }
-    switch (event->key()) {
-      case Qt::Key_Delete:
-      case Qt::Key_Backspace:
-        if (!readOnly_) event->accept();
-        break;
-      case Qt::Key_Home:
-      case Qt::Key_End:
-      case Qt::Key_Left:
-      case Qt::Key_Right:
-        event->accept();
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 Qt::LayoutDirection TEdit::TextDirection() const {
   // An empty box keeps its own direction, as Qt's line edit does; the input method's direction
   // would need an input device, which a session need not have.
@@ -495,145 +419,6 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
   // As Qt's line edit does, the box turns to the direction of what was typed into it.
   if (layoutDirection() != TextDirection()) setLayoutDirection(TextDirection());
   ResetBlink();
-}
-
-void TEdit::ProcessKey(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-    QGuiApplication::inputMethod()->commit();
-    event->ignore();
-    return;
-  }
-  using K = QKeySequence;
-  const bool leftToRight = TextDirection() == Qt::LeftToRight;
-  const qsizetype cursor = state_.Cursor();
-  bool unknown = false;
-  if (event->matches(K::Undo)) {
-    undo();
-  } else if (event->matches(K::Redo)) {
-    redo();
-  } else if (event->matches(K::SelectAll)) {
-    selectAll();
-  } else if (event->matches(K::Copy)) {
-    copy();
-  } else if (event->matches(K::Paste)) {
-    const bool selection = X11KeyboardScheme() && event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
-                           event->key() == Qt::Key_Insert;
-    PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-  } else if (event->matches(K::Cut)) {
-    cut();
-  } else if (event->matches(K::DeleteEndOfLine)) {
-    if (!readOnly_) {
-      setSelection(cursor, state_.Length());
-      copy();
-      state_.Delete();
-      Finish();
-    }
-  } else if (event->matches(K::MoveToStartOfLine) || event->matches(K::MoveToStartOfBlock)) {
-    MoveCursor(0, false);
-  } else if (event->matches(K::MoveToEndOfLine) || event->matches(K::MoveToEndOfBlock)) {
-    MoveCursor(state_.Length(), false);
-  } else if (event->matches(K::SelectStartOfLine) || event->matches(K::SelectStartOfBlock)) {
-    MoveCursor(0, true);
-  } else if (event->matches(K::SelectEndOfLine) || event->matches(K::SelectEndOfBlock)) {
-    MoveCursor(state_.Length(), true);
-  } else if (event->matches(K::MoveToNextChar)) {
-    if (state_.HasSelectedText() && X11KeyboardScheme()) {
-      MoveCursor(state_.SelectionEnd(), false);
-    } else {
-      MoveCursor(leftToRight ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor),
-                 false);
-    }
-  } else if (event->matches(K::SelectNextChar)) {
-    MoveCursor(leftToRight ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor), true);
-  } else if (event->matches(K::MoveToPreviousChar)) {
-    if (state_.HasSelectedText() && X11KeyboardScheme()) {
-      MoveCursor(state_.SelectionStart(), false);
-    } else {
-      MoveCursor(leftToRight ? state_.PreviousCharacter(cursor) : state_.NextCharacter(cursor),
-                 false);
-    }
-  } else if (event->matches(K::SelectPreviousChar)) {
-    MoveCursor(leftToRight ? state_.PreviousCharacter(cursor) : state_.NextCharacter(cursor), true);
-  } else if (event->matches(K::MoveToNextWord)) {
-    MoveCursor(leftToRight ? state_.NextWord(cursor) : state_.PreviousWord(cursor), false);
-  } else if (event->matches(K::MoveToPreviousWord)) {
-    MoveCursor(leftToRight ? state_.PreviousWord(cursor) : state_.NextWord(cursor), false);
-  } else if (event->matches(K::SelectNextWord)) {
-    MoveCursor(leftToRight ? state_.NextWord(cursor) : state_.PreviousWord(cursor), true);
-  } else if (event->matches(K::SelectPreviousWord)) {
-    MoveCursor(leftToRight ? state_.PreviousWord(cursor) : state_.NextWord(cursor), true);
-  } else if (event->matches(K::Delete)) {
-    if (!readOnly_) {
-      state_.Delete();
-      Finish();
-    }
-  } else if (event->matches(K::DeleteEndOfWord)) {
-    if (!readOnly_) {
-      MoveCursor(state_.NextWord(cursor), true);
-      if (state_.HasSelectedText()) {
-        state_.Delete();
-        Finish();
-      }
-    }
-  } else if (event->matches(K::DeleteStartOfWord)) {
-    if (!readOnly_) {
-      MoveCursor(state_.PreviousWord(cursor), true);
-      if (state_.HasSelectedText()) {
-        state_.Delete();
-        Finish();
-      }
-    }
-  } else if (event->matches(K::DeleteCompleteLine)) {
-    if (!readOnly_) {
-      setSelection(0, state_.Length());
-      copy();
-      state_.Delete();
-      Finish();
-    }
-  } else if ((event->modifiers() & Qt::ControlModifier) != 0) {
-    if (event->key() == Qt::Key_Backspace) {
-      if (!readOnly_) {
-        MoveCursor(state_.PreviousWord(cursor), true);
-        state_.Delete();
-        Finish();
-      }
-    } else {
-      unknown = true;
-    }
-  } else if (event->key() == Qt::Key_Backspace) {
-    if (!readOnly_) {
-      state_.Backspace();
-      Finish();
-    }
-  } else {
-    unknown = true;
-  }
-
-  if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
-    setLayoutDirection(event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft);
-    unknown = false;
-  }
-  if (unknown && !readOnly_ && IsAcceptableInput(event)) {
-    insert(event->text());
-    event->accept();
-    return;
-  }
-  if (unknown) {
-    event->ignore();
-    return;
-  }
-  if (QGuiApplication::clipboard()->supportsSelection()) CopyTo(QClipboard::Selection);
-  event->accept();
-}
-
-bool TEdit::SendMouseToInputMethod(QMouseEvent* event) {
-  if (!ComposeMode()) return false;
-  const qsizetype inPreedit = XToPosition(event->position().toPoint().x()) - state_.Cursor();
-  if (inPreedit < 0 || inPreedit > preedit_.text.size()) return false;
-  if (event->type() == QEvent::MouseButtonRelease) {
-    QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, static_cast<int>(inPreedit));
-  }
-  return true;
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {
@@ -710,15 +495,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TEdit::keyReleaseEvent(QKeyEvent* event) {
   if (!readOnly_) RequestInputPanel(Qt::LeftButton, false);
   QWidget::keyReleaseEvent(event);
-}
-
-void TEdit::RequestInputPanel(Qt::MouseButton button, bool clickCausedFocus) const {
-  if (button != Qt::LeftButton || !qApp->autoSipEnabled()) return;
-  const auto behaviour = static_cast<QStyle::RequestSoftwareInputPanel>(
-      style()->styleHint(QStyle::SH_RequestSoftwareInputPanel, nullptr, this));
-  if (!clickCausedFocus || behaviour == QStyle::RSIP_OnMouseClick) {
-    QGuiApplication::inputMethod()->show();
-  }
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -846,96 +622,6 @@ void TEdit::dropEvent(QDropEvent* event) {
     }
   }
   Finish();
-}
-
-void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (readOnly_ || !isEnabled()) {
-    event->ignore();
-    return;
-  }
-  const bool gettingInput = !event->commitString().isEmpty() ||
-                            event->preeditString() != preedit_.text ||
-                            event->replacementLength() > 0;
-  state_.ApplyInputMethod(gettingInput, event->commitString(), event->replacementStart(),
-                          event->replacementLength());
-  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-    if (attribute.type != QInputMethodEvent::Selection) continue;
-    const qsizetype length = state_.Length();
-    const qsizetype cursor = std::clamp<qsizetype>(attribute.start + attribute.length, 0, length);
-    if (attribute.length != 0) {
-      const qsizetype start = std::clamp<qsizetype>(attribute.start, 0, length);
-      state_.SetCursorAndSelection(cursor, std::min(start, cursor), std::max(start, cursor));
-    } else {
-      state_.SetCursorAndSelection(cursor, 0, 0);
-    }
-  }
-  preedit_.text = event->preeditString();
-  preedit_.cursor = preedit_.text.size();
-  preedit_.formats.clear();
-  hideCursor_ = false;
-  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-    if (attribute.type == QInputMethodEvent::Cursor) {
-      preedit_.cursor = attribute.start;
-      hideCursor_ = attribute.length == 0;
-    } else if (attribute.type == QInputMethodEvent::TextFormat) {
-      const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-      if (format.isValid()) preedit_.formats.append({attribute.start, attribute.length, format});
-    }
-  }
-  if (preedit_.text.isEmpty()) preedit_.cursor = 0;
-  Finish();
-}
-
-QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-  return inputMethodQuery(query, QVariant());
-}
-
-QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query, const QVariant& argument) const {
-  auto* self = const_cast<TEdit*>(this);
-  const qsizetype cursor = state_.Cursor();
-  const qsizetype surroundingStart = std::max<qsizetype>(0, cursor - kSurroundingText);
-  const qsizetype surroundingEnd = std::min(state_.Length(), cursor + kSurroundingText);
-  const auto positionFor = [&](const QVariant& point) {
-    const QPointF at = point.toPointF();
-    return at.isNull() ? cursor : self->XToPosition(qRound(at.x()));
-  };
-  switch (query) {
-    case Qt::ImEnabled:
-      return isEnabled() && !readOnly_;
-    case Qt::ImCursorRectangle:
-      return self->cursorRect();
-    case Qt::ImAnchorRectangle:
-      return self->RectForPosition(state_.Anchor());
-    case Qt::ImFont:
-      return font();
-    case Qt::ImAbsolutePosition:
-      return QVariant::fromValue(positionFor(argument));
-    // An input method is shown the text around the cursor, and positions within it.
-    case Qt::ImCursorPosition:
-      return QVariant::fromValue(positionFor(argument) - surroundingStart);
-    case Qt::ImSurroundingText:
-      return state_.Text().Mid(surroundingStart, surroundingEnd - surroundingStart);
-    case Qt::ImCurrentSelection:
-      return selectedText();
-    case Qt::ImMaximumTextLength:
-      return QVariant::fromValue(std::numeric_limits<int>::max());
-    case Qt::ImAnchorPosition:
-      return QVariant::fromValue(std::clamp(state_.Anchor(), surroundingStart, surroundingEnd) -
-                                 surroundingStart);
-    case Qt::ImReadOnly:
-      return readOnly_;
-    case Qt::ImTextBeforeCursor: {
-      const qsizetype at = positionFor(argument);
-      const qsizetype from = std::max<qsizetype>(0, at - kSurroundingText);
-      return state_.Text().Mid(from, at - from);
-    }
-    case Qt::ImTextAfterCursor: {
-      const qsizetype at = positionFor(argument);
-      return state_.Text().Mid(at, std::min(state_.Length(), at + kSurroundingText) - at);
-    }
-    default:
-      return QWidget::inputMethodQuery(query);
-  }
 }
 
 QMenu* TEdit::createStandardContextMenu() {

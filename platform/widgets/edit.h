@@ -139,6 +139,8 @@ class TEdit : public QWidget {
   qsizetype XToPosition(int x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
   bool InSelection(int x);
   QRect RectForPosition(qsizetype position) const;
+  // The rectangle Qt's line edit gives a cursor drawn x pixels right of the line's left edge.
+  QRect CursorBox(const TEditLayout& layout, int x) const;
   // The direction of the text's first letter, as Qt's line edit takes it, read from the start of
   // the text; an empty box follows the input method's.
   Qt::LayoutDirection TextDirection() const;
