@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "edit_accessible.h"
 
-#include <QTextBoundaryFinder>
+#include <QFontMetrics>
 
 #include <algorithm>
+#include <utility>
 
 #include "edit.h"
+#include "text_items.h"
 
 namespace platform {
 
 namespace {
-
-// How much text either side of an offset is read to find the character or word around it.
-constexpr int kBoundaryContext = 256;
 
 QAccessibleInterface* EditAccessibleFactory(const QString& className, QObject* object) {
   if (className == QLatin1String(TEdit::staticMetaObject.className()) && object->isWidgetType()) {
@@ -96,72 +95,50 @@ void TEditAccessible::setCursorPosition(int position) { Edit()->setCursorPositio
 
 QString TEditAccessible::text(int startOffset, int endOffset) const {
   if (startOffset > endOffset) return {};
-  return Edit()->textRange(startOffset, endOffset - startOffset);
-}
-
-QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int* startOffset, int* endOffset) const {
-  *startOffset = *endOffset = -1;
-  const int length = characterCount();
-  if (offset == -2) offset = cursorPosition();
-  if (offset < 0 || offset > length) return {};
-  if (boundaryType != QAccessible::CharBoundary && boundaryType != QAccessible::WordBoundary) {
-    *startOffset = 0;
-    *endOffset = length;
-    return text(0, length);
-  }
-  const int from = std::max(0, offset - kBoundaryContext);
-  const int to = std::min(length, offset + kBoundaryContext);
-  const QString around = text(from, to);
-  QTextBoundaryFinder finder(boundaryType == QAccessible::CharBoundary
-                                 ? QTextBoundaryFinder::Grapheme
-                                 : QTextBoundaryFinder::Word,
-                             around);
-  finder.setPosition(offset - from);
-  if (offset == length && offset > 0) finder.toPreviousBoundary();
-  const qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-  const qsizetype end = finder.toNextBoundary();
-  if (start < 0 || end < 0) return {};
-  *startOffset = from + static_cast<int>(start);
-  *endOffset = from + static_cast<int>(end);
-  return around.mid(start, end - start);
+  // A range that starts before the text is cut at its start, as Qt's line edit cuts it.
+  const qsizetype start = std::max(0, startOffset);
+  return Edit()->textRange(start, qsizetype{endOffset} - start);
 }
 
 QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                           int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  int start = 0;
-  int end = 0;
-  textAtOffset(offset, boundaryType, &start, &end);
-  if (start <= 0) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
-  return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
+  return Item(offset, boundaryType, TItemPlace::Before, startOffset, endOffset);
+}
+
+QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const {
+  return Item(offset, boundaryType, TItemPlace::At, startOffset, endOffset);
 }
 
 QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
+  return Item(offset, boundaryType, TItemPlace::After, startOffset, endOffset);
+}
+
+QString TEditAccessible::Item(int offset, QAccessible::TextBoundaryType boundaryType,
+                              TItemPlace place, int* startOffset, int* endOffset) const {
   if (offset == -2) offset = cursorPosition();
-  int start = 0;
-  int end = 0;
-  textAtOffset(offset, boundaryType, &start, &end);
-  if (end < 0 || end >= characterCount()) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
-  return textAtOffset(end, boundaryType, startOffset, endOffset);
+  TTextItem item = FindTextItem(Edit()->state_.Text(), offset, boundaryType, place);
+  *startOffset = static_cast<int>(item.start);
+  *endOffset = static_cast<int>(item.end);
+  return std::move(item.text);
 }
 
 int TEditAccessible::characterCount() const { return static_cast<int>(Edit()->textLength()); }
 
 QRect TEditAccessible::characterRect(int offset) const {
+  if (offset < 0) return {};
   TEdit* edit = Edit();
-  const QRect cursor = edit->cursorRectAt(offset);
-  const QRect next = edit->cursorRectAt(offset + 1);
-  const int left = cursor.center().x();
-  const int right = std::max(left, next.center().x());
-  const QRect local(left, cursor.top(), right - left, cursor.height());
+  const QString character = edit->textRange(offset, 1);
+  if (character.isEmpty()) return {};
+  // Qt's line edit reports where the character stands in its unscrolled line, on the box's top
+  // edge, as wide as the font makes that one UTF-16 unit alone; assistive technology has always
+  // seen those figures. The line here starts where the laid-out part of the text does, which is
+  // the text's start unless the text is far longer than the box shows.
+  const TEditLayout& layout = edit->UpdatedLayout(false);
+  const int x = static_cast<int>(layout.XOf(offset) + layout.Scroll());
+  const QFontMetrics metrics(edit->font());
+  const QRect local(x, 0, metrics.horizontalAdvance(character), metrics.height());
   return {edit->mapToGlobal(local.topLeft()), local.size()};
 }
 

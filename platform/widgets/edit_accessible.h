@@ -4,12 +4,15 @@
 
 #include <QAccessibleWidget>
 
+#include "text_items.h"
+
 namespace platform {
 
 class TEdit;
 
 // What assistive technology sees of an edit: an editable text named by its label, with its text,
-// caret and selection. Questions about a character or word read only the text around it.
+// caret and selection. Questions about a character, word, sentence or line read only the text
+// around it, and get the answers Qt's line edit gives.
 class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -47,6 +50,8 @@ class TEditAccessible : public QAccessibleWidget,
 
  private:
   TEdit* Edit() const;
+  QString Item(int offset, QAccessible::TextBoundaryType boundaryType, TItemPlace place,
+               int* startOffset, int* endOffset) const;
 };
 
 // Makes accessibility use TEditAccessible for every TEdit; safe to call more than once.
