@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "form1_test.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -206,6 +207,29 @@ void Form1Test::tabOrderAndInitialFocus() {
     QCOMPARE(QApplication::focusWidget(), expected);
   }
   fresh.close();
+}
+
+// Assistive technology meets a window (not a filler pane) whose controls come in the order they
+// are seen, each label before its box and the buttons last, while Tab keeps its own order.
+void Form1Test::accessibleWindowListsItsControlsAsSeen() {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), Form1->windowTitle());
+  const QList<QObject*> seen = {
+      Form1->edtSrc->EditLabel(), Form1->edtSrc,   Form1->edtDest->EditLabel(), Form1->edtDest,
+      Form1->btnEncode,           Form1->btnDecode};
+  QList<QObject*> listed;
+  for (int i = 0; i < window->childCount(); ++i) {
+    QAccessibleInterface* child = window->child(i);
+    QVERIFY(child != nullptr);
+    QCOMPARE(window->indexOfChild(child), i);
+    QCOMPARE(child->parent(), window);
+    listed.append(child->object());
+  }
+  QCOMPARE(listed, seen);
+  QCOMPARE(window->child(-1), nullptr);
+  QCOMPARE(window->child(window->childCount()), nullptr);
 }
 
 void Form1Test::encodeAndDecodeFillTheResultBox_data() {

@@ -19,6 +19,7 @@ class Form1Test : public QObject {
   void windowIsCentredOnItsScreen();
   void formHasTheDialogFaceColour();
   void tabOrderAndInitialFocus();
+  void accessibleWindowListsItsControlsAsSeen();
   void encodeAndDecodeFillTheResultBox_data();
   void encodeAndDecodeFillTheResultBox();
   void resultKeepsItsLineBreaks();

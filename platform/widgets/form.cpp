@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "button.h"
+#include "form_accessible.h"
 #include "platform/text/exception.h"
 #include "screen_centre.h"
 #include "title_bar.h"
@@ -23,7 +24,7 @@ QStringList ListProperty(const QObject* object, const char* name) {
 
 }  // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) { InstallFormAccessibleFactory(); }
 
 void TForm::Loaded() {
   ApplyBorder();
