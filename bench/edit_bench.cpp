@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -149,6 +150,24 @@ void ClickPlacesCursor(benchmark::State& state) {
   }
 }
 
+// What a screen reader asks as the caret moves: the sentence at the caret, here in the middle of a
+// text of short sentences (Qt's line edit never answers at the text's end).
+template <typename Box>
+void SentenceAtCaret(benchmark::State& state) {
+  Fixture<Box> fixture(0);
+  fixture.box->setText(SourceText(state.range(0)));
+  fixture.box->setCursorPosition(static_cast<int>(state.range(0) / 2));
+  fixture.box->repaint();
+  QAccessibleTextInterface* text =
+      QAccessible::queryAccessibleInterface(fixture.box)->textInterface();
+  int start = 0;
+  int end = 0;
+  for (auto _ : state) {
+    const QString sentence = text->textAtOffset(-2, QAccessible::SentenceBoundary, &start, &end);
+    benchmark::DoNotOptimize(sentence.constData());
+  }
+}
+
 // The window's Encode and Decode click to result repainted: ours is the real window; Qt's line
 // edit is given the same handler, which copies the text out and the result in as it had to.
 void WindowClick(benchmark::State& state, bool decode) {
@@ -225,15 +244,15 @@ template <typename Box>
 void RegisterBox() {
   constexpr bool qt = std::is_same_v<Box, QLineEdit>;
   const std::string prefix = qt ? "QLineEdit/" : "TEdit/";
-  const std::pair<const char*, Function> actions[] = {
-      {"SetTextAndPaint", SetTextAndPaint<Box>},
-      {"CursorLeft", CursorLeft<Box>},
-      {"CursorEnd", CursorEnd<Box>},
-      {"CursorHome", CursorHome<Box>},
-      {"TypeAtEnd", TypeAtEnd<Box>},
-      {"TypeInMiddle", TypeInMiddle<Box>},
-      {"SelectAll", SelectAll<Box>},
-      {"ClickPlacesCursor", ClickPlacesCursor<Box>}};
+  const std::pair<const char*, Function> actions[] = {{"SetTextAndPaint", SetTextAndPaint<Box>},
+                                                      {"CursorLeft", CursorLeft<Box>},
+                                                      {"CursorEnd", CursorEnd<Box>},
+                                                      {"CursorHome", CursorHome<Box>},
+                                                      {"TypeAtEnd", TypeAtEnd<Box>},
+                                                      {"TypeInMiddle", TypeInMiddle<Box>},
+                                                      {"SelectAll", SelectAll<Box>},
+                                                      {"ClickPlacesCursor", ClickPlacesCursor<Box>},
+                                                      {"SentenceAtCaret", SentenceAtCaret<Box>}};
   for (const auto& [name, function] : actions) {
     for (const int64_t size : kBoxSizes) RegisterAt(prefix + name, function, size, qt);
   }
