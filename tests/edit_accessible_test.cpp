@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 // What assistive technology reads from the text boxes, side by side with Qt's line edit.
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <QTextBoundaryFinder>
 
 #include <array>
+#include <csignal>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -198,7 +198,7 @@ class SideBySide {
           expected.push_back(asked ? qtAnswers[j++] : std::nullopt);
         }
         for (size_t i = 0; i < offsets.size(); ++i) {
-          const int offset = offsets[i] == -2 ? ours_.cursorPosition() : offsets[i];
+          const qsizetype offset = offsets[i] == -2 ? ours_.cursorPosition() : offsets[i];
           const Answer ours = Ask(Text(&ours_), place, boundary, offsets[i]);
           const QString what = Describe(place, boundary, offsets[i]);
           if (expected[i]) {
@@ -208,7 +208,7 @@ class SideBySide {
             continue;
           }
           // Where Qt's line edit never answers, ours gives an item that holds the offset.
-          const int at = offset == -1 ? length : offset;
+          const qsizetype at = offset == -1 ? length : offset;
           QVERIFY2(ours.start >= 0 && ours.start <= at && at <= ours.end && ours.start < ours.end &&
                        ours.text == qt_.text().mid(ours.start, ours.end - ours.start),
                    qPrintable(what + QStringLiteral(": ours ") + Describe(ours)));
@@ -235,6 +235,7 @@ class EditAccessibleTest : public QObject {
   void itemsWhereQtsLineEditNeverAnswers();
   void characterExtentsAsQtsLineEdit_data();
   void characterExtentsAsQtsLineEdit();
+  void questionsOutsideTheTextGetNothing();
 };
 
 void EditAccessibleTest::itemsAsQtsLineEdit_data() {
@@ -368,6 +369,28 @@ void EditAccessibleTest::characterExtentsAsQtsLineEdit() {
                             .arg(ours.width())
                             .arg(ours.height())));
   }
+}
+
+// A client on the accessibility bus can ask anything: offsets far outside the text and kinds of
+// item that do not exist get an empty answer.
+void EditAccessibleTest::questionsOutsideTheTextGetNothing() {
+  platform::TEdit box;
+  box.setText(QStringLiteral("Hello, world. Bye."));
+  QAccessibleTextInterface* text = SideBySide::Text(&box);
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (const Place place : kPlaces) {
+    for (const int offset : {kMin, -3, kMax}) {
+      for (const QAccessible::TextBoundaryType boundary : kBoundaries)
+        QCOMPARE(Ask(text, place, boundary, offset), Answer{});
+    }
+    QCOMPARE(Ask(text, place, static_cast<QAccessible::TextBoundaryType>(99), 3), Answer{});
+  }
+  QCOMPARE(text->text(kMin, kMax), box.text());
+  QCOMPARE(text->text(kMax, kMin), QString());
+  QCOMPARE(text->text(kMax - 1, kMax), QString());
+  QCOMPARE(text->characterRect(kMax), QRect());
+  QCOMPARE(text->characterRect(kMin), QRect());
 }
 
 int main(int argc, char* argv[]) {
