@@ -256,6 +256,7 @@ void EditAccessibleTest::itemsAsQtsLineEdit_data() {
   QTest::newRow("lines and empty lines") << QStringLiteral("first line\nsecond\r\n\nlast\n") << 12;
   QTest::newRow("Base64 lines") << QStringLiteral("5L2g5aW9\r\nSGVsbG8=\r\nQUJD") << 0;
   QTest::newRow("right to left") << QStringLiteral("שלום עולם. مرحبا بالعالم! abc ١٢٣") << 8;
+  QTest::newRow("Thai without spaces") << QStringLiteral("ภาษาไทยง่ายนิดเดียว สวัสดีครับ") << 5;
   QTest::newRow("punctuation only") << QStringLiteral("...!?") << 2;
   QTest::newRow("lone surrogates") << QStringLiteral("a\xD83D b\xDE00 c") << 3;
   QTest::newRow("one letter") << QStringLiteral("x") << 1;
@@ -275,13 +276,16 @@ void EditAccessibleTest::itemsAsQtsLineEdit() {
 }
 
 // A text far longer than what is read around an offset, with items longer than that: a run of
-// spaces, a sentence with no end, a word of thousands of letters, and many short lines.
+// spaces, a sentence with no end, a word of thousands of letters, many short lines, and runs of
+// flags and of combining marks.
 void EditAccessibleTest::itemsOfALongTextAsQtsLineEdit() {
   const QString sentences =
       QStringLiteral("Scramble 六十四 Base64, café. Mr. Smith said \"Hi!\" e.g. this? ")
           .repeated(800);
   const QString text = sentences + QString(5000, u' ') + QStringLiteral("no end ").repeated(900) +
                        QString(4000, u'w') + QStringLiteral(" 5L2g5aW9\r\n").repeated(700) +
+                       QStringLiteral(" 🇨🇳").repeated(2) + QStringLiteral("🇫").repeated(1501) +
+                       QStringLiteral(" e") + QString(3000, QChar(0x0301)) + QStringLiteral("x. ") +
                        sentences;
   SideBySide boxes;
   boxes.SetText(text);
@@ -289,8 +293,9 @@ void EditAccessibleTest::itemsOfALongTextAsQtsLineEdit() {
   boxes.qt_.setCursorPosition(middle);
   boxes.ours_.setCursorPosition(middle);
   std::vector<int> offsets = {-2, -1, 0, 1, 2};
-  for (const QString& mark : {QStringLiteral("e.g. this? Scr"), QStringLiteral("     no end"),
-                              QStringLiteral("w 5L2g"), QStringLiteral("\r\n 5L2g")}) {
+  for (const QString& mark :
+       {QStringLiteral("e.g. this? Scr"), QStringLiteral("     no end"), QStringLiteral("w 5L2g"),
+        QStringLiteral("\r\n 5L2g"), QStringLiteral("🇳🇫🇫"), QStringLiteral(" e\u0301")}) {
     const int at = static_cast<int>(text.indexOf(mark));
     for (const int offset : {at - 3000, at - 600, at, at + 5, at + 1100}) offsets.push_back(offset);
   }

@@ -134,7 +134,8 @@ QRect TEditAccessible::characterRect(int offset) const {
   // Qt's line edit reports where the character stands in its unscrolled line, on the box's top
   // edge, as wide as the font makes that one UTF-16 unit alone; assistive technology has always
   // seen those figures. The line here starts where the laid-out part of the text does, which is
-  // the text's start unless the text is far longer than the box shows.
+  // the text's start unless the text is far longer than the box shows; characters beyond that
+  // part stand at its ends.
   const TEditLayout& layout = edit->UpdatedLayout(false);
   const int x = static_cast<int>(layout.XOf(offset) + layout.Scroll());
   const QFontMetrics metrics(edit->font());
