@@ -244,15 +244,17 @@ template <typename Box>
 void RegisterBox() {
   constexpr bool qt = std::is_same_v<Box, QLineEdit>;
   const std::string prefix = qt ? "QLineEdit/" : "TEdit/";
-  const std::pair<const char*, Function> actions[] = {{"SetTextAndPaint", SetTextAndPaint<Box>},
-                                                      {"CursorLeft", CursorLeft<Box>},
-                                                      {"CursorEnd", CursorEnd<Box>},
-                                                      {"CursorHome", CursorHome<Box>},
-                                                      {"TypeAtEnd", TypeAtEnd<Box>},
-                                                      {"TypeInMiddle", TypeInMiddle<Box>},
-                                                      {"SelectAll", SelectAll<Box>},
-                                                      {"ClickPlacesCursor", ClickPlacesCursor<Box>},
-                                                      {"SentenceAtCaret", SentenceAtCaret<Box>}};
+  const std::pair<const char*, Function> actions[] = {
+      {"SetTextAndPaint", SetTextAndPaint<Box>},
+      {"CursorLeft", CursorLeft<Box>},
+      {"CursorEnd", CursorEnd<Box>},
+      {"CursorHome", CursorHome<Box>},
+      {"TypeAtEnd", TypeAtEnd<Box>},
+      {"TypeInMiddle", TypeInMiddle<Box>},
+      {"SelectAll", SelectAll<Box>},
+      {"ClickPlacesCursor", ClickPlacesCursor<Box>},
+      {"SentenceAtCaret", SentenceAtCaret<Box>},
+  };
   for (const auto& [name, function] : actions) {
     for (const int64_t size : kBoxSizes) RegisterAt(prefix + name, function, size, qt);
   }
