@@ -26,6 +26,10 @@ QStringList ListProperty(const QObject* object, const char* name) {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) { InstallFormAccessibleFactory(); }
 
+QWidget* TForm::ClientArea() const {
+  return clientArea_ != nullptr ? clientArea_ : const_cast<TForm*>(this);
+}
+
 void TForm::Loaded() {
   ApplyBorder();
   ApplyFontResolution();
@@ -61,6 +65,7 @@ void TForm::ApplyBorder() {
 // its client area, which keeps the designed size and places.
 void TForm::DrawOwnTitleBar(Qt::WindowFlags buttons) {
   auto* client = new QWidget(this);
+  clientArea_ = client;
   client->setObjectName(QStringLiteral("ClientArea"));
   client->resize(size());
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

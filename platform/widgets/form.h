@@ -26,6 +26,10 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
+  // What the form's controls stand on: the form itself, or the area below the title bar where the
+  // form draws its own.
+  QWidget* ClientArea() const;
+
  protected:
   // For the derived form to call once its description is set up.
   void Loaded();
@@ -42,6 +46,7 @@ class TForm : public QWidget {
   bool centreOnShow_ = false;
   // Where the window draws its own title bar; a child of the form.
   TTitleBar* titleBar_ = nullptr;
+  QWidget* clientArea_ = nullptr;
 };
 
 }  // namespace platform

@@ -13,7 +13,11 @@ namespace platform {
 namespace {
 
 QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object) {
-  if (auto* form = qobject_cast<TForm*>(object)) return new TFormAccessible(form);
+  if (auto* form = qobject_cast<TForm*>(object))
+    return new TFormAccessible(form, QAccessible::Window);
+  auto* form = qobject_cast<TForm*>(object->parent());
+  if (form != nullptr && form->ClientArea() == object)
+    return new TFormAccessible(form->ClientArea(), QAccessible::Client);
   return nullptr;
 }
 
@@ -27,8 +31,8 @@ void InstallFormAccessibleFactory() {
   (void)installed;
 }
 
-TFormAccessible::TFormAccessible(QWidget* widget)
-    : QAccessibleWidget(widget, QAccessible::Window) {}
+TFormAccessible::TFormAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role) {}
 
 QWidgetList TFormAccessible::Controls() const {
   QWidgetList controls;

@@ -8,10 +8,11 @@ namespace platform {
 
 // What assistive technology sees of a form: a window (a frame, to AT-SPI) named by its caption,
 // whose controls it lists in the order they are seen, top to bottom and then left to right,
-// whatever order they were made in. Tab keeps the order the form gives it.
+// whatever order they were made in; where the form draws its own title bar, the same goes for the
+// area below it that holds the controls. Tab keeps the order the form gives it.
 class TFormAccessible : public QAccessibleWidget {
  public:
-  explicit TFormAccessible(QWidget* widget);
+  TFormAccessible(QWidget* widget, QAccessible::Role role);
 
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
@@ -21,7 +22,8 @@ class TFormAccessible : public QAccessibleWidget {
   QWidgetList Controls() const;
 };
 
-// Makes accessibility use TFormAccessible for every TForm; safe to call more than once.
+// Makes accessibility use TFormAccessible for every TForm and its client area; safe to call more
+// than once.
 void InstallFormAccessibleFactory();
 
 }  // namespace platform
