@@ -6,6 +6,6 @@
 file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
 foreach(program IN LISTS programs)
   execute_process(
-    COMMAND strip --remove-section=.comment --remove-section=.note "${program}"
+    COMMAND ${CPACK_SCRAMBLE64_STRIP} --remove-section=.comment --remove-section=.note "${program}"
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -14,7 +14,10 @@ BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's fr
 BUILD_PACKAGES+=(libwayland-dev)  # asks a Wayland compositor whether it draws title bars
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
-TEST_PACKAGES+=(g++-aarch64-linux-gnu qemu-user googletest)  # the ARM64 build and its test run
+# The ARM64 build, its test run, and the arm64 root of C library and Qt it is built against.
+ARM64_BUILD_PACKAGES=(g++-aarch64-linux-gnu)
+TEST_PACKAGES+=("${ARM64_BUILD_PACKAGES[@]}" qemu-user googletest)
+ARM64_RUNTIME=build/arm64/runtime
 TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
 RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts in the user's language
 TEST_PACKAGES+=(weston sway qt6-wayland)  # the real window on Wayland compositors

@@ -25,16 +25,8 @@ trap '"${sudo[@]}" apt-get remove -y -qq scramble64 >/dev/null 2>&1 || true' EXI
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$package" >/dev/null
 
 installed=$(dpkg-query -L scramble64)
-for file in /usr/bin/scramble64 /usr/bin/scramble64-cli \
-            /usr/share/applications/org.scramble64.scramble64.desktop \
-            /usr/share/metainfo/org.scramble64.scramble64.metainfo.xml \
-            /usr/share/icons/hicolor/scalable/apps/org.scramble64.scramble64.svg \
-            /usr/share/icons/hicolor/48x48/apps/org.scramble64.scramble64.png \
-            /usr/share/doc/scramble64/copyright /usr/share/doc/scramble64/changelog.gz \
-            /usr/share/man/man1/scramble64.1.gz /usr/share/man/man1/scramble64-cli.1.gz \
-            /usr/share/bash-completion/completions/scramble64-cli \
-            /usr/share/zsh/vendor-completions/_scramble64-cli \
-            /usr/share/fish/vendor_completions.d/scramble64-cli.fish; do
+source "$(dirname "$0")/package_files.sh"
+for file in "${package_files[@]}"; do
   grep -qxF "$file" <<<"$installed" || { echo "FAIL: the package lacks $file" >&2; exit 1; }
 done
 [ "$(command -v scramble64)" = /usr/bin/scramble64 ]
