@@ -11,8 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr std::u16string_view kAlphabet =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet = kBase64Alphabet;
 constexpr char16_t kPadding = u'=';
 constexpr std::size_t kGroupsPerLine = TBase64Encoding::kCharsPerLine / 4;
 
@@ -22,7 +21,7 @@ constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
   std::array<std::uint8_t, 256> table{};
   table.fill(kNotInAlphabet);
   for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
-    table[kAlphabet[i]] = static_cast<std::uint8_t>(i);
+    table[static_cast<std::uint8_t>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
   }
   return table;
 }();

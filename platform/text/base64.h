@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// The Base64 alphabet, in the order of the six bits each character stands for.
+inline constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 // Base64 with the standard alphabet and "=" padding, written in lines of 76 characters separated
 // by CR LF, and read back leniently.
 class TBase64Encoding {

@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include <arm_neon.h>
+
+#include <array>
+
+#include "neon_kernels.h"
+
+// The check follows John Keiser's and Daniel Lemire's lookup method ("Validating UTF-8 in less
+// than one instruction per byte"): three nibble tables flag every fault of a byte and the byte
+// before it, and the bytes two and three after a three- or four-byte lead must be continuations.
+
+namespace platform::kernels::neon {
+namespace {
+
+constexpr std::uint8_t kTooShort = 1 << 0;   // lead or ASCII, then a lead or ASCII too early
+constexpr std::uint8_t kTooLong = 1 << 1;    // ASCII, then a continuation
+constexpr std::uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+constexpr std::uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
+constexpr std::uint8_t kTwoContinuations = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
+constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
+constexpr std::uint8_t kContinuation = kTooLong | kOverlong2 | kTwoContinuations;
+
+using Table = std::array<std::uint8_t, 16>;
+
+constexpr Table kByHighNibbleOfFirst = {kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTooLong,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTwoContinuations,
+                                        kTooShort | kOverlong2,
+                                        kTooShort,
+                                        kTooShort | kOverlong3 | kSurrogate,
+                                        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+constexpr Table kByLowNibbleOfFirst = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                       kCarry | kOverlong2,
+                                       kCarry,
+                                       kCarry,
+                                       kCarry | kTooLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge,
+                                       kLarge | kSurrogate,
+                                       kLarge,
+                                       kLarge};
+constexpr Table kByHighNibbleOfSecond = {kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4,
+                                         kContinuation | kOverlong3 | kTooLarge,
+                                         kContinuation | kSurrogate | kTooLarge,
+                                         kContinuation | kSurrogate | kTooLarge,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort,
+                                         kTooShort};
+
+struct Tables {
+  uint8x16_t highOfFirst;
+  uint8x16_t lowOfFirst;
+  uint8x16_t highOfSecond;
+};
+
+Tables LoadTables() {
+  return {vld1q_u8(kByHighNibbleOfFirst.data()), vld1q_u8(kByLowNibbleOfFirst.data()),
+          vld1q_u8(kByHighNibbleOfSecond.data())};
+}
+
+uint8x16_t Faults(uint8x16_t input, uint8x16_t previous, const Tables& tables) {
+  const uint8x16_t previous1 = vextq_u8(previous, input, 15);
+  const uint8x16_t special =
+      vandq_u8(vandq_u8(vqtbl1q_u8(tables.highOfFirst, vshrq_n_u8(previous1, 4)),
+                        vqtbl1q_u8(tables.lowOfFirst, vandq_u8(previous1, vdupq_n_u8(0x0F)))),
+               vqtbl1q_u8(tables.highOfSecond, vshrq_n_u8(input, 4)));
+  // A byte two after a three- or four-byte lead, or three after a four-byte lead, must be a
+  // continuation: exactly the bytes flagged kTwoContinuations above.
+  const uint8x16_t thirdByte = vqsubq_u8(vextq_u8(previous, input, 14), vdupq_n_u8(0x60));
+  const uint8x16_t fourthByte = vqsubq_u8(vextq_u8(previous, input, 13), vdupq_n_u8(0x70));
+  const uint8x16_t mustBeContinuation = vandq_u8(vorrq_u8(thirdByte, fourthByte), vdupq_n_u8(0x80));
+  return veorq_u8(mustBeContinuation, special);
+}
+
+// Non-zero where the last bytes start a character that the block does not finish.
+uint8x16_t Unfinished(uint8x16_t input) {
+  constexpr Table kLastLeadLimits = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,     0xFF,     0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1};
+  return vqsubq_u8(input, vld1q_u8(kLastLeadLimits.data()));
+}
+
+bool AnySet(uint8x16_t lanes) { return vmaxvq_u8(lanes) != 0; }
+
+}  // namespace
+
+std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size) {
+  const Tables tables = LoadTables();
+  std::size_t done = 0;
+  uint8x16_t previous = vdupq_n_u8(0);
+  // Whether the last block ends amid a character, which an ASCII block cannot finish.
+  bool unfinished = false;
+  // Four blocks a step, their faults gathered and looked at once: a fault anywhere in them stops
+  // the check before them.
+  for (; size - done >= 64; done += 64) {
+    const uint8x16x4_t blocks = vld1q_u8_x4(in + done);
+    const uint8x16_t any =
+        vorrq_u8(vorrq_u8(blocks.val[0], blocks.val[1]), vorrq_u8(blocks.val[2], blocks.val[3]));
+    if (vmaxvq_u8(any) < 0x80) {
+      if (unfinished) break;
+    } else {
+      const uint8x16_t faults = vorrq_u8(vorrq_u8(Faults(blocks.val[0], previous, tables),
+                                                  Faults(blocks.val[1], blocks.val[0], tables)),
+                                         vorrq_u8(Faults(blocks.val[2], blocks.val[1], tables),
+                                                  Faults(blocks.val[3], blocks.val[2], tables)));
+      if (AnySet(faults)) break;
+      unfinished = AnySet(Unfinished(blocks.val[3]));
+    }
+    previous = blocks.val[3];
+  }
+  for (; size - done >= 16; done += 16) {
+    const uint8x16_t input = vld1q_u8(in + done);
+    if (vmaxvq_u8(input) < 0x80) {
+      if (unfinished) break;
+    } else {
+      if (AnySet(Faults(input, previous, tables))) break;
+      unfinished = AnySet(Unfinished(input));
+    }
+    previous = input;
+  }
+  // The last character before `done` may go on past it: leave it to the caller.
+  std::size_t start = done;
+  while (start > 0 && done - start < 3 && (in[start - 1] & 0xC0) == 0x80) --start;
+  if (start > 0 && in[start - 1] >= 0xC0) --start;
+  return start;
+}
+
+}  // namespace platform::kernels::neon
