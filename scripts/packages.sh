@@ -18,6 +18,10 @@ TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 ARM64_BUILD_PACKAGES=(g++-aarch64-linux-gnu)
 TEST_PACKAGES+=("${ARM64_BUILD_PACKAGES[@]}" qemu-user googletest)
 ARM64_RUNTIME=build/arm64/runtime
+# What scripts/arm64-runtime puts into that root: the C library and C++ runtime, and the arm64
+# forms of the libraries' development packages above (qt6-base-private-dev brings qt6-base-dev,
+# and the tests' input method needs it).
+ARM64_ROOT_PACKAGES=(libc6 libstdc++6 libgcc-s1 qt6-base-private-dev libxcb1-dev libwayland-dev)
 TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
 RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts in the user's language
 TEST_PACKAGES+=(weston sway qt6-wayland)  # the real window on Wayland compositors
