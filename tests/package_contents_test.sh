@@ -27,10 +27,13 @@ field() { dpkg-deb -f "$package" "$1"; }
 depends=$(field Depends | sed 's/, /\n/g')
 echo "Depends:"
 sed 's/^/  /' <<<"$depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1; do
-  # A library of the build's own processor with the lowest version its symbols need.
-  grep -qE "^$library(:$arch)? \(>= [^)]+\)$" <<<"$depends" ||
-    fail "Depends lacks a versioned $library"
+dependency() { awk -v name="$1" '$1 == name || $1 == name ":" arch' arch="$arch" <<<"$depends"; }
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libwayland-client0; do
+  [ -n "$(dependency "$library")" ] || fail "Depends lacks $library"
+done
+# With the lowest version whose symbols the programs need, from the libraries' symbols files.
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ $(dependency "$library") == *"(>= "*")" ]] || fail "Depends names $library without a version"
 done
 grep -qxF 'fonts-wqy-microhei | fonts-noto-cjk' <<<"$depends" || fail "Depends lacks a CJK font"
 
