@@ -162,7 +162,8 @@ struct DecodeSteps {
   struct Block {
     __m256i characters;
     __m256i highNibbles;
-    std::uint32_t alphabet;
+    std::uint64_t alphabet;
+    std::uint64_t loaded;
   };
 
   // The three loads do not wait on each other, as the blocks of the general loop do.
@@ -190,7 +191,7 @@ struct DecodeSteps {
   SCRAMBLE64_AVX2 static Block ReadBlock(const Char* in, std::size_t /*left*/) {
     const __m256i characters = Load32(in);
     const __m256i highNibbles = HighNibbles(characters);
-    return {characters, highNibbles, AlphabetMask(characters, highNibbles)};
+    return {characters, highNibbles, AlphabetMask(characters, highNibbles), 0xFFFFFFFF};
   }
 
   // All 24 bytes whatever the groups: the room is there, since a block is read only when 32

@@ -160,6 +160,7 @@ struct DecodeSteps {
   struct Block {
     __m512i sextets;
     std::uint64_t alphabet;
+    __mmask64 loaded;
   };
 
   template <typename Char>
@@ -177,8 +178,9 @@ struct DecodeSteps {
 
   template <typename Char>
   SCRAMBLE64_AVX512 static Block ReadBlock(const Char* in, std::size_t left) {
-    const __m512i sextets = SextetsOf(Load(in, FirstBytes(left)));
-    return {sextets, AlphabetMask(sextets)};
+    const __mmask64 loaded = FirstBytes(left);
+    const __m512i sextets = SextetsOf(Load(in, loaded));
+    return {sextets, AlphabetMask(sextets) & loaded, loaded};
   }
 
   SCRAMBLE64_AVX512 static void WriteBlock(std::uint8_t* out, const Block& block, unsigned groups) {

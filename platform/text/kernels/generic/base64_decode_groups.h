@@ -18,8 +18,9 @@ namespace platform::kernels::generic {
 //   kFewestLeft         how few characters left a block is still read from, the last block
 //                       then holding only those;
 //   DecodeLine(in, out) the 76 characters and CR LF of a line into its 57 bytes, or false;
-//   ReadBlock(in, left) a block, with `alphabet` a bit for each of its characters in the
-//                       alphabet, from the lowest;
+//   ReadBlock(in, left) a block: `loaded`, a bit for each character it holds, from the lowest
+//                       (all kCharacters, or the `left` there are), and `alphabet`, a bit for
+//                       each of those in the alphabet;
 //   WriteBlock(out, block, groups)
 //                       the bytes of its first `groups` groups, possibly writing over the
 //                       room of the others.
@@ -32,6 +33,7 @@ template <typename Steps, typename Char>
   constexpr std::size_t kBytesPerLine = TBase64Encoding::kBytesPerLine;
   constexpr std::size_t kBlock = Steps::kCharacters;
   static_assert(kBlock % 4 == 0 && kBlock <= 64 && Steps::kFewestLeft >= 4);
+  constexpr std::uint64_t kWholeBlock = ~std::uint64_t{0} >> (64 - kBlock);
   KernelProgress progress{0, 0};
   // Worth trying while the text keeps to lines of this codec's width.
   bool inLines = true;
@@ -46,18 +48,14 @@ template <typename Steps, typename Char>
       inLines = false;
     }
     const auto block = Steps::ReadBlock(in + progress.read, left);
-    const std::size_t looked = left < kBlock ? left : kBlock;
-    const std::uint64_t lookedAt =
-        looked == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << looked) - 1;
-    const std::uint64_t alphabet = block.alphabet & lookedAt;
-    if (alphabet == lookedAt && looked == kBlock) {
+    if (block.alphabet == kWholeBlock) {
       Steps::WriteBlock(out + progress.written, block, kBlock / 4);
       progress.read += kBlock;
       progress.written += kBlock / 4 * 3;
       continue;
     }
     // Only whole groups count, up to the first character outside the alphabet.
-    const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~alphabet));
+    const auto firstOutside = static_cast<unsigned>(__builtin_ctzll(~block.alphabet));
     const unsigned groups = firstOutside / 4;
     Steps::WriteBlock(out + progress.written, block, groups);
     progress.read += std::size_t{groups} * 4;
@@ -65,7 +63,7 @@ template <typename Steps, typename Char>
     if (firstOutside % 4 != 0 || firstOutside >= left) break;
     // Between groups, as a line break is: skip the whole run of them, to the end of the block
     // at most.
-    const std::uint64_t outside = (~alphabet & lookedAt) >> firstOutside;
+    const std::uint64_t outside = (~block.alphabet & block.loaded) >> firstOutside;
     progress.read +=
         ~outside == 0 ? 64 - firstOutside : static_cast<unsigned>(__builtin_ctzll(~outside));
     inLines = true;
