@@ -38,19 +38,40 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-void ExpectSameDecoding(const CodePage& page, std::span<const std::uint8_t> bytes) {
-  ASSERT_EQ(platform::MultiByteToWideChar(page, bytes),
-            platform::IconvMultiByteToWideChar(page, bytes))
-      << page.IconvName() << " bytes " << Hex(bytes);
-}
-
 void ExpectSameEncoding(const CodePage& page, std::u16string_view text) {
   ASSERT_EQ(platform::WideCharToMultiByte(page, text),
             platform::IconvWideCharToMultiByte(page, text))
       << page.IconvName() << " first unit " << std::hex << static_cast<unsigned>(text[0]);
 }
 
-TEST(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
+// With every kernel set, since each hands different parts of a text to the plain loops. iconv's
+// answer, the slow part, is worked out once for them all.
+class FastPaths : public testing::Test {
+ protected:
+  void TearDown() override { platform::UseKernelSet(platform::ChosenKernelSet()); }
+
+  static void ExpectEachSetDecodesAsIconv(const CodePage& page,
+                                          std::span<const std::uint8_t> bytes) {
+    const std::u16string expected = platform::IconvMultiByteToWideChar(page, bytes);
+    for (const platform::KernelSet* set : platform::KernelSetsHere()) {
+      platform::UseKernelSet(*set);
+      ASSERT_EQ(platform::MultiByteToWideChar(page, bytes), expected)
+          << set->name << ": " << page.IconvName() << " bytes " << Hex(bytes);
+    }
+  }
+
+  static void ExpectEachSetEncodesAsIconv(const CodePage& page, std::u16string_view text) {
+    const std::vector<std::uint8_t> expected = platform::IconvWideCharToMultiByte(page, text);
+    for (const platform::KernelSet* set : platform::KernelSetsHere()) {
+      platform::UseKernelSet(*set);
+      ASSERT_EQ(platform::WideCharToMultiByte(page, text), expected)
+          << set->name << ": " << page.IconvName() << " first unit " << std::hex
+          << static_cast<unsigned>(text[0]);
+    }
+  }
+};
+
+TEST_F(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
   std::vector<unsigned> numbers;
   for (const auto& page : FastCodePages()) numbers.push_back(page.Number());
   for (const unsigned expected : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u,
@@ -59,25 +80,21 @@ TEST(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
   }
 }
 
-// With every kernel set, since each hands different parts of a text to the plain loops.
-class FastPathsOfEachKernelSet : public testing_support::WithKernelSet {};
-SCRAMBLE64_WITH_EACH_KERNEL_SET(FastPathsOfEachKernelSet);
-
-TEST_P(FastPathsOfEachKernelSet, DecodeEveryByteAndBytePairAsIconvDoes) {
+TEST_F(FastPaths, DecodeEveryByteAndBytePairAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (unsigned first = 0; first < 256; ++first) {
       const std::uint8_t one[] = {static_cast<std::uint8_t>(first)};
-      ExpectSameDecoding(page, one);
+      ExpectEachSetDecodesAsIconv(page, one);
       for (unsigned second = 0; second < 256; ++second) {
         const std::uint8_t two[] = {static_cast<std::uint8_t>(first),
                                     static_cast<std::uint8_t>(second)};
-        ExpectSameDecoding(page, two);
+        ExpectEachSetDecodesAsIconv(page, two);
       }
     }
   }
 }
 
-TEST_P(FastPathsOfEachKernelSet, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
+TEST_F(FastPaths, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
   const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);
   for (unsigned lead = 0xC0; lead < 0x100; ++lead) {
     for (unsigned second = 0; second < 256; ++second) {
@@ -85,8 +102,8 @@ TEST_P(FastPathsOfEachKernelSet, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
         const std::uint8_t bytes[] = {static_cast<std::uint8_t>(lead),
                                       static_cast<std::uint8_t>(second),
                                       static_cast<std::uint8_t>(third), 'z'};
-        ExpectSameDecoding(utf8, std::span(bytes, 3));
-        ExpectSameDecoding(utf8, bytes);
+        ExpectEachSetDecodesAsIconv(utf8, std::span(bytes, 3));
+        ExpectEachSetDecodesAsIconv(utf8, bytes);
       }
     }
   }
@@ -97,40 +114,40 @@ TEST_P(FastPathsOfEachKernelSet, DecodeEveryThreeByteUtf8PrefixAsIconvDoes) {
           const std::uint8_t bytes[] = {
               static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(second),
               static_cast<std::uint8_t>(third), static_cast<std::uint8_t>(fourth)};
-          ExpectSameDecoding(utf8, bytes);
+          ExpectEachSetDecodesAsIconv(utf8, bytes);
         }
       }
     }
   }
 }
 
-TEST_P(FastPathsOfEachKernelSet, EncodeEveryUtf16UnitAsIconvDoes) {
+TEST_F(FastPaths, EncodeEveryUtf16UnitAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
       const char16_t alone[] = {static_cast<char16_t>(unit)};
-      ExpectSameEncoding(page, std::u16string_view(alone, 1));
+      ExpectEachSetEncodesAsIconv(page, std::u16string_view(alone, 1));
       const char16_t between[] = {static_cast<char16_t>(unit), u'a', static_cast<char16_t>(unit)};
-      ExpectSameEncoding(page, std::u16string_view(between, 3));
+      ExpectEachSetEncodesAsIconv(page, std::u16string_view(between, 3));
     }
   }
 }
 
-TEST_P(FastPathsOfEachKernelSet, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
+TEST_F(FastPaths, EncodeSurrogatePairsAndLoneSurrogatesAsIconvDoes) {
   for (const auto& page : FastCodePages()) {
     for (char32_t codePoint = 0x10000; codePoint <= 0x10FFFF; codePoint += 97) {
       const char32_t offset = codePoint - 0x10000;
       const char16_t pair[] = {static_cast<char16_t>(0xD800 + (offset >> 10)),
                                static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
-      ExpectSameEncoding(page, std::u16string_view(pair, 2));
+      ExpectEachSetEncodesAsIconv(page, std::u16string_view(pair, 2));
     }
     for (const std::u16string text :
          {u"\xD800\xD800\xDC00", u"\xDC00\xD800", u"x\xDBFF", u"\xDFFF\xDFFFy"}) {
-      ExpectSameEncoding(page, text);
+      ExpectEachSetEncodesAsIconv(page, text);
     }
   }
 }
 
-TEST_P(FastPathsOfEachKernelSet, LongMixedTextsMatchIconv) {
+TEST_F(FastPaths, LongMixedTextsMatchIconv) {
   std::u16string text;
   for (int i = 0; i < 3000; ++i) {
     text += u"ASCII run of some length, then ";
@@ -141,8 +158,8 @@ TEST_P(FastPathsOfEachKernelSet, LongMixedTextsMatchIconv) {
   }
   for (const auto& page : FastCodePages()) {
     const auto bytes = platform::IconvWideCharToMultiByte(page, text);
-    ExpectSameEncoding(page, text);
-    ExpectSameDecoding(page, bytes);
+    ExpectEachSetEncodesAsIconv(page, text);
+    ExpectEachSetDecodesAsIconv(page, bytes);
   }
 }
 
