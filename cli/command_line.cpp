@@ -8,6 +8,7 @@
 
 namespace cli {
 
+static_assert(scramble64::LineWrap::kStandardWidth == 76, "the help text states the line width");
 const char* const kUsage =
     "Usage: scramble64-cli [OPTION]... encode|decode [FILE]...\n"
     "Encode text as scrambled Base64 in 76-column CR LF lines, or decode such text.\n"

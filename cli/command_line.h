@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/line_wrap.h"
+
 namespace cli {
 
 // A command line that does not say what to do; the program answers with exit status 2.
@@ -20,8 +22,9 @@ struct CommandLine {
   enum class Action { kEncode, kDecode, kHelp, kVersion, kListCodePages };
   Action action = Action::kHelp;
   std::optional<std::string> codePage;
-  std::size_t wrap = 76;  // characters per encoded line; 0 for no line break at all
-  bool strict = false;    // a replacement, or a text that is not exactly the encoded form, fails
+  // Characters per encoded line; 0 for no line break at all.
+  std::size_t wrap = scramble64::LineWrap::kStandardWidth;
+  bool strict = false;  // a replacement, or a text that is not exactly the encoded form, fails
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 

@@ -20,8 +20,8 @@ class TBase64Encoding {
  public:
   static constexpr std::size_t kCharsPerLine = 76;
   static_assert(kCharsPerLine == 76,
-                "the vector kernels are built for lines of exactly 76 characters: 57 bytes "
-                "written as two steps of 24 and one of 9, read as three overlapping steps of 32");
+                "the vector kernels are built for lines of exactly 76 characters, 57 bytes: each "
+                "set writes and reads a whole line in steps of fixed sizes made to fit it");
   // The bytes a whole line holds: input cut at a multiple of it encodes to the same lines.
   static constexpr std::size_t kBytesPerLine = kCharsPerLine / 4 * 3;
 

@@ -142,7 +142,6 @@ bool IsByteOriented(const std::string& name) {
   return false;
 }
 
-// The printable ASCII characters and the line break.
 // The characters the program reads and writes as ASCII in every code page: the encoded form
 // (Base64's alphabet, "=" and the white space between its lines) and the "?" that stands for a
 // character a code page lacks.
