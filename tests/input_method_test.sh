@@ -45,7 +45,10 @@ start_window() {
   line_window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Qt line edit' | head -n 1)
 }
 stop_window() {
-  exec {window_program[1]}>&-
+  # Closing its input ends the program.
+  local input=${window_program[1]}
+  exec {input}>&-
+  # shellcheck disable=SC2154  # set by coproc
   wait "$window_program_PID" 2>/dev/null || true
 }
 ask() {
@@ -180,8 +183,9 @@ compare_boxes() {  # input-method
   # The input method must really have composed: the committed text is two Chinese characters.
   local committed
   read -r -a committed <<<"${results[line,commit]}"
-  [ "${committed[0]}" = 2 ] && [ "${committed[3]}" = 2 ] ||
+  if [ "${committed[0]}" != 2 ] || [ "${committed[3]}" != 2 ]; then
     fail "$1 committed no pinyin in QLineEdit: ${results[line,commit]}"
+  fi
   [ "${results[line,candidate]}" != none ] || fail "$1 showed no candidate window"
 }
 
