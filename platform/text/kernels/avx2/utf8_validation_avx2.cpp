@@ -6,25 +6,18 @@
 
 #include <array>
 
-// The check follows John Keiser's and Daniel Lemire's lookup method ("Validating UTF-8 in less
-// than one instruction per byte"): three nibble tables flag every fault of a byte and the byte
-// before it, and the bytes two and three after a three- or four-byte lead must be continuations.
+#include "platform/text/kernels/generic/utf8_fault_tables.h"
+
+// The check follows John Keiser's and Daniel Lemire's lookup method with the tables the vector
+// sets share (generic/utf8_fault_tables.h).
 
 namespace platform::kernels::avx2 {
 namespace {
 
-constexpr std::uint8_t kTooShort = 1 << 0;   // lead or ASCII, then a lead or ASCII too early
-constexpr std::uint8_t kTooLong = 1 << 1;    // ASCII, then a continuation
-constexpr std::uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
-constexpr std::uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
-constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
-constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
-constexpr std::uint8_t kTooLarge1000 = 1 << 6;
-constexpr std::uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
-constexpr std::uint8_t kTwoContinuations = 1 << 7;
-constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
-
-using Table = std::array<std::uint8_t, 16>;
+using generic::utf8_faults::kByHighNibbleOfFirst;
+using generic::utf8_faults::kByHighNibbleOfSecond;
+using generic::utf8_faults::kByLowNibbleOfFirst;
+using generic::utf8_faults::Table;
 
 // The byte of `table` each nibble picks.
 SCRAMBLE64_AVX2 inline __m256i Lookup(__m256i nibbles, const Table& table) {
@@ -42,57 +35,6 @@ SCRAMBLE64_AVX2 inline __m256i Before(__m256i input, __m256i previous) {
 SCRAMBLE64_AVX2 inline __m256i HighNibbles(__m256i bytes) {
   return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
 }
-
-constexpr Table kByHighNibbleOfFirst = {kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTooLong,
-                                        kTwoContinuations,
-                                        kTwoContinuations,
-                                        kTwoContinuations,
-                                        kTwoContinuations,
-                                        kTooShort | kOverlong2,
-                                        kTooShort,
-                                        kTooShort | kOverlong3 | kSurrogate,
-                                        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
-constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
-constexpr Table kByLowNibbleOfFirst = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
-                                       kCarry | kOverlong2,
-                                       kCarry,
-                                       kCarry,
-                                       kCarry | kTooLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge,
-                                       kLarge | kSurrogate,
-                                       kLarge,
-                                       kLarge};
-constexpr std::uint8_t kContinuation = kTooLong | kOverlong2 | kTwoContinuations;
-constexpr Table kByHighNibbleOfSecond = {kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4,
-                                         kContinuation | kOverlong3 | kTooLarge,
-                                         kContinuation | kSurrogate | kTooLarge,
-                                         kContinuation | kSurrogate | kTooLarge,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort,
-                                         kTooShort};
 
 SCRAMBLE64_AVX2 inline __m256i Faults(__m256i input, __m256i previous) {
   const __m256i previous1 = Before<1>(input, previous);
