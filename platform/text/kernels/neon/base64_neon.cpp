@@ -238,6 +238,7 @@ struct DecodeSteps {
   struct Block {
     uint8x16x4_t sextets;
     std::uint64_t alphabet;
+    std::uint64_t loaded;
   };
 
   // Groups 0 to 15 and 11 to 18, whose bytes overlap.
@@ -260,7 +261,7 @@ struct DecodeSteps {
     // Bit 4g + c for character c of group g outside the alphabet.
     const std::uint64_t outside = TopBits(sextets.val[0]) | TopBits(sextets.val[1]) << 1 |
                                   TopBits(sextets.val[2]) << 2 | TopBits(sextets.val[3]) << 3;
-    return {sextets, ~outside};
+    return {sextets, ~outside, ~std::uint64_t{0}};
   }
 
   // All 48 bytes whatever the groups: the room is there, since a block is read only when 64
