@@ -228,6 +228,8 @@ void TextStreamEncoder::Finish() {
 void TextStreamEncoder::AddText(std::span<const std::uint8_t> input, bool final) {
   // `input` and the bytes cut off before it are the last ones of the input so far.
   const std::uint64_t start = inputEnd_ - cutOffInput_.size() - input.size();
+  // The text starts with what the reader held back from the piece before, if anything.
+  const std::uint64_t textStart = start - (strict_ ? textReader_.HeldBytes() : 0);
   Replacements invalid;
   const std::u16string text =
       ReadText(textReader_, textPage_, cutOffInput_, input, final, &invalid, strict_);
@@ -237,9 +239,9 @@ void TextStreamEncoder::AddText(std::span<const std::uint8_t> input, bool final)
   const Missing missing =
       MissingFrom(encoder_, oneWay_, encoding_.GetCodePage(), replacedBefore, text, bytes, strict_);
   if (strict_ && (invalid.count != 0 || missing.count != 0)) {
-    const FirstReplacement first =
-        Earlier(Finding::kInvalidInput, invalid.count != 0 ? start + invalid.first : kNowhere,
-                Finding::kNotInCodePage, OffsetInBytes(textPage_, text, textEnd_, start, missing));
+    const FirstReplacement first = Earlier(
+        Finding::kInvalidInput, invalid.count != 0 ? start + invalid.first : kNowhere,
+        Finding::kNotInCodePage, OffsetInBytes(textPage_, text, textEnd_, textStart, missing));
     throw StrictError(first.kind, first.offset);
   }
   KeepEnd(textEnd_, text);
@@ -368,6 +370,7 @@ void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
   }
   // `rest` and the bytes cut off before it are the last ones decoded so far.
   const std::uint64_t start = decodedEnd_ - cutOffDecoded_.size() - rest.size();
+  const std::uint64_t textStart = start - (strict_ ? decoder_.HeldBytes() : 0);
   const platform::CodePage& codePage = encoding_.GetCodePage();
   Replacements undefined;
   const std::u16string text =
@@ -380,7 +383,7 @@ void TextStreamDecoder::DecodeBytes(std::span<std::uint8_t> bytes, bool final) {
   if (strict_ && (undefined.count != 0 || missing.count != 0)) {
     const FirstReplacement first = Earlier(
         Finding::kUndefinedInCodePage, undefined.count != 0 ? start + undefined.first : kNowhere,
-        Finding::kNotInTextPage, OffsetInBytes(codePage, text, textEnd_, start, missing));
+        Finding::kNotInTextPage, OffsetInBytes(codePage, text, textEnd_, textStart, missing));
     throw StrictError(first.kind, check_.OffsetOfDecodedByte(first.offset));
   }
   KeepEnd(textEnd_, text);

@@ -147,6 +147,8 @@ std::size_t PieceDecoder::FirstCarriedReplacement() const {
   return iconv_ ? iconv_->FirstReplacement().value_or(0) : 0;
 }
 
+std::size_t PieceDecoder::HeldBytes() { return iconv_ ? iconv_->HeldBytes() : 0; }
+
 std::size_t PieceDecoder::DecodeUpToCutOff(std::span<const std::uint8_t> bytes,
                                            std::u16string& text) {
   std::size_t read = bytes.size();

@@ -91,6 +91,9 @@ class PieceDecoder {
   // Where the bytes that the first U+FFFD of the latest DecodeUpToCutOff or Finish(rest) stands
   // for start in that call's bytes.
   std::size_t FirstCarriedReplacement() const;
+  // How many of the last bytes read stand for a character not appended yet, which the text of
+  // the next call starts with.
+  std::size_t HeldBytes();
 
  private:
   bool isUtf8_;

@@ -209,7 +209,10 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     // by the next call.
     if (error == EINVAL && callEnd != end && progressed) continue;
     if (error == E2BIG && progressed) continue;
-    if (error == EINVAL && !final) return read;
+    if (error == EINVAL && !final) {
+      RememberRead(bytes.first(read));
+      return read;
+    }
     // What is left is no valid sequence, or is cut off by the end, or iconv could go no further
     // with the whole window free: each of these takes at least one byte, as U+FFFD.
     text += kReplacementCharacter;
@@ -225,7 +228,34 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
       Replaced(at - 2);
     }
   }
+  RememberRead(bytes);
   return bytes.size();
+}
+
+void IconvDecoder::RememberRead(std::span<const std::uint8_t> read) {
+  const std::size_t kept =
+      std::min(lastReadSize_, lastRead_.size() - std::min(read.size(), lastRead_.size()));
+  std::copy(lastRead_.begin() + static_cast<std::ptrdiff_t>(lastReadSize_ - kept),
+            lastRead_.begin() + static_cast<std::ptrdiff_t>(lastReadSize_), lastRead_.begin());
+  const std::span<const std::uint8_t> added =
+      read.last(std::min(read.size(), lastRead_.size() - kept));
+  std::copy(added.begin(), added.end(), lastRead_.begin() + static_cast<std::ptrdiff_t>(kept));
+  lastReadSize_ = kept + added.size();
+}
+
+// The converter's state cannot be read, so a fresh one is asked about the last bytes read: the
+// longest end of them that it takes without writing anything until it returns to its initial
+// state is what the converter in use still holds.
+std::size_t IconvDecoder::HeldBytes() {
+  if (!heldProbe_) heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
+  std::array<char32_t, 8> written{};
+  std::size_t held = 0;
+  for (std::size_t size = 1; size <= lastReadSize_; ++size) {
+    const auto answer = heldProbe_->Ask(lastRead_.data() + lastReadSize_ - size, size,
+                                        written.data(), sizeof written);
+    if (answer.consumed == size && answer.onlyHeldBack) held = size;
+  }
+  return held;
 }
 
 bool IconvDecoder::SkipsPairRejectedWhole(const std::uint8_t* pair) {
@@ -266,6 +296,7 @@ void IconvDecoder::Finish(std::u16string& text) {
   std::size_t outLeft = window_.size() * sizeof(char32_t);
   if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
   Append(window_.size() - outLeft / sizeof(char32_t), text, lastCallSize_);
+  lastReadSize_ = 0;
 }
 
 std::vector<std::uint8_t> IconvWideCharToMultiByte(const CodePage& page, std::u16string_view text) {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -74,9 +76,13 @@ class IconvDecoder {
   // Where the first U+FFFD that the latest Decode, and a Finish after it, wrote for bytes that
   // are no character is, in bytes from the start of that call's; nothing if there is none.
   std::optional<std::size_t> FirstReplacement() const { return firstReplacement_; }
+  // How many of the last bytes read stand for a character the converter has not written yet:
+  // some code pages hold a letter back until they see whether a combining mark follows.
+  std::size_t HeldBytes();
 
  private:
   bool SkipsPairRejectedWhole(const std::uint8_t* pair);
+  void RememberRead(std::span<const std::uint8_t> read);
   void Append(std::size_t characters, std::u16string& text, std::size_t from);
   void Replaced(std::size_t at);
 
@@ -85,6 +91,10 @@ class IconvDecoder {
   IconvHandle converter_;
   std::vector<char32_t> window_;
   std::unique_ptr<IconvProbe> pairProbe_;  // opened when an invalid pair first needs it
+  std::unique_ptr<IconvProbe> heldProbe_;  // opened when HeldBytes is first asked
+  // The last bytes read, as many as a held character and the marks joined to it can take.
+  std::array<std::uint8_t, 8> lastRead_{};
+  std::size_t lastReadSize_ = 0;
   std::uint64_t replacements_ = 0;
   std::optional<std::size_t> firstReplacement_;
   std::size_t lastCallSize_ = 0;

@@ -53,6 +53,8 @@ class IconvProbe {
     // Written only by the return to the initial state: the input left the converter shifted,
     // or it held a character back to combine it with what might follow.
     bool heldBack;
+    // Nothing but what the return to the initial state wrote.
+    bool onlyHeldBack;
   };
 
   IconvProbe(const std::string& to, const std::string& from) : handle_(to, from) {}
@@ -72,8 +74,9 @@ class IconvProbe {
       beforeReset = outLeft;
       iconv(handle_, nullptr, nullptr, &out, &outLeft);
     }
-    return {outcome, size - inLeft, capacity - outLeft,
-            outcome == Outcome::kConverted && outLeft != beforeReset};
+    const bool heldBack = outcome == Outcome::kConverted && outLeft != beforeReset;
+    return {outcome, size - inLeft, capacity - outLeft, heldBack,
+            heldBack && beforeReset == capacity};
   }
 
  private:
