@@ -228,6 +228,10 @@ TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
       {1253, "a\xAA\x62", u"a\uFFFDb"},
       // glibc rejects this pair whole; the byte after it must not be lost with it.
       {949, "\xA2\xE8\x41", u"\uFFFDA"},
+      // A letter held back to see whether a mark follows comes before the bytes after it.
+      {1258, "\xF7\x81\n", u"\u00F7\uFFFD\n"},
+      {1258, "xa\x81", u"xa\uFFFD"},
+      {1255, "\xE0\xFF\xE0", u"\u05D0\uFFFD\u05D0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;

@@ -186,6 +186,7 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
   const std::size_t start = text.size();
   firstReplacement_.reset();
   lastCallSize_ = bytes.size();
+  const std::uint8_t* remembered = position;  // read since the bytes last remembered
   while (position < end) {
     // Few enough bytes that the window holds all they give: a decoder that runs out of room
     // between two characters it writes at once (EUC-JISX0213's combining pairs) then writes
@@ -210,11 +211,14 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     if (error == EINVAL && callEnd != end && progressed) continue;
     if (error == E2BIG && progressed) continue;
     if (error == EINVAL && !final) {
-      RememberRead(bytes.first(read));
+      RememberRead(std::span(remembered, bytes.data() + read));
       return read;
     }
     // What is left is no valid sequence, or is cut off by the end, or iconv could go no further
-    // with the whole window free: each of these takes at least one byte, as U+FFFD.
+    // with the whole window free: each of these takes at least one byte, as U+FFFD, after a
+    // character that the converter still holds.
+    RememberRead(std::span(remembered, position));
+    WriteHeldBack(text);
     text += kReplacementCharacter;
     const auto at = static_cast<std::size_t>(position - bytes.data());
     if (error == EINVAL && callEnd == end) {
@@ -227,8 +231,10 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     } else {
       Replaced(at - 2);
     }
+    remembered = position;
+    lastReadSize_ = 0;
   }
-  RememberRead(bytes);
+  RememberRead(std::span(remembered, end));
   return bytes.size();
 }
 
@@ -243,11 +249,40 @@ void IconvDecoder::RememberRead(std::span<const std::uint8_t> read) {
   lastReadSize_ = kept + added.size();
 }
 
+namespace {
+
+// Whether a fresh converter holds any single byte back until it sees what follows: the letters
+// of the code pages that join a letter and a mark into one character.
+bool HoldsBack(IconvProbe& probe) {
+  std::array<char32_t, 8> written{};
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    const auto answer = probe.Ask(&byte, 1, written.data(), sizeof written);
+    if (answer.consumed == 1 && answer.onlyHeldBack) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void IconvDecoder::WriteHeldBack(std::u16string& text) {
+  if (HeldBytes() == 0) return;
+  char* out = reinterpret_cast<char*>(window_.data());
+  std::size_t outLeft = window_.size() * sizeof(char32_t);
+  if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
+  Append(window_.size() - outLeft / sizeof(char32_t), text, lastCallSize_);
+  lastReadSize_ = 0;
+}
+
 // The converter's state cannot be read, so a fresh one is asked about the last bytes read: the
 // longest end of them that it takes without writing anything until it returns to its initial
 // state is what the converter in use still holds.
 std::size_t IconvDecoder::HeldBytes() {
-  if (!heldProbe_) heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
+  if (!heldProbe_) {
+    heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
+    holdsBack_ = HoldsBack(*heldProbe_);
+  }
+  if (!holdsBack_) return 0;
   std::array<char32_t, 8> written{};
   std::size_t held = 0;
   for (std::size_t size = 1; size <= lastReadSize_; ++size) {

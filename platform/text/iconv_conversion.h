@@ -83,6 +83,7 @@ class IconvDecoder {
  private:
   bool SkipsPairRejectedWhole(const std::uint8_t* pair);
   void RememberRead(std::span<const std::uint8_t> read);
+  void WriteHeldBack(std::u16string& text);
   void Append(std::size_t characters, std::u16string& text, std::size_t from);
   void Replaced(std::size_t at);
 
@@ -92,6 +93,7 @@ class IconvDecoder {
   std::vector<char32_t> window_;
   std::unique_ptr<IconvProbe> pairProbe_;  // opened when an invalid pair first needs it
   std::unique_ptr<IconvProbe> heldProbe_;  // opened when HeldBytes is first asked
+  bool holdsBack_ = false;                 // known once heldProbe_ is open
   // The last bytes read, as many as a held character and the marks joined to it can take.
   std::array<std::uint8_t, 8> lastRead_{};
   std::size_t lastReadSize_ = 0;
