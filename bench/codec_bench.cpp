@@ -128,7 +128,9 @@ void TextArguments(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"bytes", "cjk", "cp"});
   for (const auto size : kSizes) {
     for (const auto kind : {kAsciiHeavy, kCjk}) {
-      for (const std::int64_t codePage : {1252, 936, 65001})
+      // Tables (1252, 936), UTF-8, and iconv unit by unit (GB18030) and with its state carried
+      // (ISO-2022-JP).
+      for (const std::int64_t codePage : {1252, 936, 65001, 54936, 50220})
         benchmark->Args({size, kind, codePage});
     }
   }
