@@ -10,11 +10,11 @@
 
 #include "line_wrap.h"
 #include "losses.h"
+#include "piece_conversion.h"
 #include "platform/text/base64.h"
 #include "platform/text/code_page.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/encoding.h"
-#include "platform/text/one_way_characters.h"
 #include "strict_base64.h"
 #include "whole_lines.h"
 
@@ -45,39 +45,30 @@ class TextStreamEncoder {
   // Writes what is left, then CR LF unless the output is empty or already ends with it, or the
   // lines are unbroken (wrap 0).
   void Finish();
-  const Losses& GetLosses() const { return losses_; }
+  const Losses& GetLosses() const { return conversion_.GetLosses(); }
   // The size of the pieces to Write for speed; any size gives the same output.
   std::size_t PreferredPieceSize() const;
 
  private:
-  // The text of input bytes, which end the input so far. Every piece of text holds whole
-  // characters: the decoders never split a surrogate pair.
-  void AddText(std::span<const std::uint8_t> input, bool final);
-  void AddValidUtf8(std::span<const std::uint8_t> text);
+  // Scrambles bytes in the code page, as they come from the conversion.
+  void AddBytes(std::span<const std::uint8_t> bytes);
   void AddScrambled(std::span<const std::uint8_t> bytes);
   void Emit(std::span<const std::uint8_t> scrambled);
 
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
   ByteSink sink_;
-  platform::PieceDecoder textReader_;
-  platform::PieceEncoder encoder_;
-  platform::OneWayCharacters oneWay_;  // of the code page
+  PieceConversion conversion_;  // from the text's character set to the code page
   platform::PieceEncoder textWriter_;
-  std::vector<std::uint8_t> cutOffInput_;
-  std::u16string textEnd_;  // the last units of the text read so far
+  bool textIsUtf8_;
   WholeLines lines_;
   std::vector<std::uint8_t> scrambled_;
-  std::vector<std::uint8_t> bytes_;
   std::vector<std::uint8_t> output_;
   std::vector<std::uint8_t> written_;
   LineWrap wrap_;
   std::vector<std::uint8_t> wrapped_;
   bool endsWithLineBreak_ = true;
-  bool strict_;
   std::uint64_t inputEnd_ = 0;  // input bytes given so far
-  Losses losses_;
-  bool utf8Throughout_;
 };
 
 class TextStreamDecoder {
@@ -88,7 +79,7 @@ class TextStreamDecoder {
 
   void Write(std::span<const std::uint8_t> input);
   void Finish();
-  const Losses& GetLosses() const { return losses_; }
+  const Losses& GetLosses() const { return conversion_.GetLosses(); }
   // The size of the pieces to Write for speed; any size gives the same output.
   std::size_t PreferredPieceSize() const;
 
@@ -99,22 +90,14 @@ class TextStreamDecoder {
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
   ByteSink sink_;
-  platform::PieceDecoder textReader_;
-  platform::PieceDecoder decoder_;
-  platform::PieceEncoder textWriter_;
-  platform::OneWayCharacters oneWay_;  // of the text's character set
-  std::vector<std::uint8_t> cutOffInput_;
-  std::u16string textEnd_;  // the last units of the text decoded so far
+  PieceReader textReader_;
+  PieceConversion conversion_;  // from the code page to the text's character set
   platform::TBase64StreamDecoder base64_;
-  std::vector<std::uint8_t> cutOffDecoded_;
   std::vector<std::uint8_t> decoded_;
-  std::vector<std::uint8_t> written_;
   bool strict_;
   StrictBase64Check check_;
   std::uint64_t inputEnd_ = 0;    // input bytes given so far
   std::uint64_t decodedEnd_ = 0;  // bytes decoded so far
-  Losses losses_;
-  bool utf8Throughout_;
 };
 
 }  // namespace scramble64

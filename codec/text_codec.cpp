@@ -42,7 +42,7 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
   const auto& base64 = platform::TNetEncoding::Base64();
   std::u16string encoded;
   std::optional<platform::PagesAhead> pages;
-  if (platform::ConvertsUnitByUnit(encoding.GetCodePage())) {
+  if (encoding.Route().ConvertsUnitByUnit()) {
     // Reserving takes address space, not memory: pages are touched only as they are written.
     encoded.reserve(platform::TBase64Encoding::EncodedLength(text.size() * kMostBytesPerUnit));
     pages.emplace(encoded.data(), encoded.capacity() * sizeof(char16_t));
@@ -51,7 +51,7 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
     base64.AppendEncodedBytes(lines, encoded);
   };
   WholeLines lines;
-  platform::PieceEncoder encoder(encoding.GetCodePage());
+  platform::PieceEncoder encoder(encoding.Route());
   std::vector<std::uint8_t> buffer;
   const auto add = [&](std::span<std::uint8_t> bytes) {
     ScrambleBytes(bytes);
@@ -71,13 +71,13 @@ std::u16string EncodeByBlocks(std::u16string_view text, const platform::TEncodin
 std::u16string DecodeByBlocks(std::u16string_view text, const platform::TEncoding& encoding) {
   std::u16string decoded;
   std::optional<platform::PagesAhead> pages;
-  if (platform::ConvertsUnitByUnit(encoding.GetCodePage())) {
+  if (encoding.Route().ConvertsUnitByUnit()) {
     // Every four characters give at most three bytes, and every byte at most one UTF-16 unit.
     decoded.reserve(text.size() / 4 * 3 + 3);
     pages.emplace(decoded.data(), decoded.capacity() * sizeof(char16_t));
   }
   platform::TBase64StreamDecoder base64;
-  platform::PieceDecoder decoder(encoding.GetCodePage());
+  platform::PieceDecoder decoder(encoding.Route());
   std::vector<std::uint8_t> bytes;
   bool hadBytes = false;
   const auto add = [&] {

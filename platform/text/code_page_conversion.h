@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "code_page.h"
+#include "code_page_route.h"
 
 namespace platform {
-
-class CodePageTables;
-class IconvDecoder;
-class IconvEncoder;
 
 // The text's bytes in the code page; never fails on any text. A character the code page cannot
 // represent becomes "?", and so does a lone surrogate (in UTF-8 it becomes U+FFFD instead, the
@@ -30,7 +27,7 @@ std::u16string MultiByteToWideChar(const CodePage& page, std::span<const std::ui
 // gives, piece by piece, the whole text's result: UTF-8, the code pages that tables serve (one or
 // two bytes a character, no state) and GB18030. Such a code page takes at most four bytes a
 // UTF-16 unit and gives at most one unit a byte. Every other code page is converted with one
-// iconv state carried from piece to piece.
+// iconv state carried from piece to piece. The code page's route knows.
 bool ConvertsUnitByUnit(const CodePage& page);
 
 // WideCharToMultiByte for a text that arrives in pieces: the bytes of the pieces in order, then
@@ -38,6 +35,7 @@ bool ConvertsUnitByUnit(const CodePage& page);
 class PieceEncoder {
  public:
   explicit PieceEncoder(const CodePage& page);
+  explicit PieceEncoder(const CodePageRoute& route);
   PieceEncoder(PieceEncoder&&) noexcept;
   PieceEncoder& operator=(PieceEncoder&&) noexcept;
   ~PieceEncoder();
@@ -49,28 +47,25 @@ class PieceEncoder {
   // The bytes still waiting: a lone high surrogate's, a character's held back for what might
   // have combined with it, and the return to the initial state.
   std::span<std::uint8_t> Finish(std::vector<std::uint8_t>& buffer);
-  // How many characters iconv's conversion has replaced so far; 0 for UTF-8 and the code pages
-  // that tables serve, where the conversion of each piece on its own tells.
-  std::uint64_t CarriedReplacements() const;
-  // Where the first character that iconv's conversion replaced in the latest Add, and a Finish
-  // after it, starts: in UTF-16 units from the start of that Add's text, or before it (below 0)
-  // for a character of the text before, which waited for what came after it.
-  std::ptrdiff_t FirstCarriedReplacement() const;
+  // The characters of the latest Add's `text` that became "?" in its `bytes`, with those of a
+  // Finish after it, because the code page lacks them: where the first starts is in UTF-16 units
+  // from the start of `text`, or before it (below 0) for a character of the text before, which
+  // waited for what came after it.
+  Replaced Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
+                   bool locate) const {
+    return encoder_->Missing(text, bytes, locate);
+  }
 
  private:
-  std::size_t Convert(std::u16string_view text, std::vector<std::uint8_t>& buffer, std::size_t at);
-
-  bool isUtf8_;
-  const CodePageTables* tables_;
-  std::unique_ptr<IconvEncoder> iconv_;
+  std::unique_ptr<RouteEncoder> encoder_;
   char16_t waitingHighSurrogate_ = 0;  // 0 when none waits
-  std::uint64_t addStart_ = 0;         // where the latest Add's text starts among all given
 };
 
 // MultiByteToWideChar for bytes that arrive in pieces, the same way.
 class PieceDecoder {
  public:
   explicit PieceDecoder(const CodePage& page);
+  explicit PieceDecoder(const CodePageRoute& route);
   PieceDecoder(PieceDecoder&&) noexcept;
   PieceDecoder& operator=(PieceDecoder&&) noexcept;
   ~PieceDecoder();
@@ -86,19 +81,19 @@ class PieceDecoder {
   // how many bytes it read; and at the end appends the text of what is left, then Finish.
   std::size_t DecodeUpToCutOff(std::span<const std::uint8_t> bytes, std::u16string& text);
   void Finish(std::span<const std::uint8_t> rest, std::u16string& text);
-  // As PieceEncoder::CarriedReplacements, with U+FFFD.
-  std::uint64_t CarriedReplacements() const;
-  // Where the bytes that the first U+FFFD of the latest DecodeUpToCutOff or Finish(rest) stands
-  // for start in that call's bytes.
-  std::size_t FirstCarriedReplacement() const;
+  // The U+FFFD that the latest DecodeUpToCutOff or Finish(rest) appended as `text` for bytes of
+  // its `bytes` that are no character of the code page; where the bytes of the first start is
+  // in `bytes`.
+  Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                     bool locate) const {
+    return decoder_->Undefined(bytes, text, locate);
+  }
   // How many of the last bytes read stand for a character not appended yet, which the text of
   // the next call starts with.
-  std::size_t HeldBytes();
+  std::size_t HeldBytes() { return decoder_->HeldBytes(); }
 
  private:
-  bool isUtf8_;
-  const CodePageTables* tables_;
-  std::unique_ptr<IconvDecoder> iconv_;
+  std::unique_ptr<RouteDecoder> decoder_;
   std::vector<std::uint8_t> cutOff_;
 };
 

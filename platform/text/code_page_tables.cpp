@@ -16,7 +16,6 @@ namespace platform {
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<CodePageTables>> built;
-  if (page.Number() == 0 || page.IsUtf8()) return nullptr;
   const std::lock_guard lock(mutex);
   auto [entry, isNew] = built.try_emplace(page.IconvName());
   if (isNew) entry->second = Build(page);

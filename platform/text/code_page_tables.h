@@ -20,8 +20,8 @@ namespace platform {
 // exactly what the iconv conversions give, only faster.
 class CodePageTables {
  public:
-  // Nullptr for a code page that does not fit tables (UTF-8, GB18030, stateful or combining ones,
-  // any without a number).
+  // Nullptr for a code page that does not fit tables (GB18030, stateful or combining ones). Asked
+  // by the choice of a code page's route, for the code pages known by number but UTF-8.
   static const CodePageTables* For(const CodePage& page);
 
   std::vector<std::uint8_t> Encode(std::u16string_view text) const;

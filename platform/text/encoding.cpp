@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "code_page_conversion.h"
 #include "exception.h"
 
 namespace platform {
 
-TEncoding::TEncoding(CodePage codePage) : codePage_(std::move(codePage)) {}
+TEncoding::TEncoding(CodePage codePage)
+    : codePage_(std::move(codePage)), route_(&CodePageRoute::For(codePage_)) {}
 
 const TEncoding& TEncoding::ANSI() {
   static const TEncoding shared(GetACP());
@@ -17,11 +17,11 @@ const TEncoding& TEncoding::ANSI() {
 }
 
 std::vector<std::uint8_t> TEncoding::GetBytes(std::u16string_view text) const {
-  return WideCharToMultiByte(codePage_, text);
+  return route_->Encode(text);
 }
 
 std::u16string TEncoding::GetString(std::span<const std::uint8_t> bytes) const {
-  std::u16string text = MultiByteToWideChar(codePage_, bytes);
+  std::u16string text = route_->Decode(bytes);
   RequireCharacters(!bytes.empty(), text);
   return text;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "code_page.h"
+#include "code_page_route.h"
 
 namespace platform {
 
@@ -21,6 +22,8 @@ class TEncoding {
   static const TEncoding& ANSI();
 
   const CodePage& GetCodePage() const { return codePage_; }
+  // How its text is converted, chosen when the encoding is made.
+  const CodePageRoute& Route() const { return *route_; }
 
   std::vector<std::uint8_t> GetBytes(std::u16string_view text) const;
   // Raises EEncodingError when bytes were given but not a single character came of them, which a
@@ -31,6 +34,7 @@ class TEncoding {
 
  private:
   CodePage codePage_;
+  const CodePageRoute* route_;
 };
 
 }  // namespace platform

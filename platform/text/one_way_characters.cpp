@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "code_page_tables.h"
 #include "iconv_handle.h"
 #include "utf16.h"
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kBasicUnits = 0x10000;
 
 char32_t CharacterAt(std::u16string_view text, std::size_t at, bool isPair) {
   if (!isPair) return text[at];
@@ -18,21 +19,16 @@ char32_t CharacterAt(std::u16string_view text, std::size_t at, bool isPair) {
 
 }  // namespace
 
+OneWayCharacters::OneWayCharacters() : none_(true) {}
+
+OneWayCharacters::OneWayCharacters(std::span<const char16_t> oneWayUnits)
+    : none_(oneWayUnits.empty()) {
+  if (none_) return;
+  basic_.assign(kBasicUnits, Kind::kBothWays);
+  for (const char16_t unit : oneWayUnits) basic_[unit] = Kind::kOneWay;
+}
+
 OneWayCharacters::OneWayCharacters(const CodePage& page) {
-  if (page.IsUtf8()) {
-    none_ = true;
-    return;
-  }
-  constexpr std::size_t kBasicUnits = 0x10000;
-  if (const CodePageTables* tables = CodePageTables::For(page)) {
-    // The tables asked iconv about every unit already; nothing past U+FFFF has bytes in them.
-    none_ = tables->OneWayUnits().empty();
-    if (!none_) {
-      basic_.assign(kBasicUnits, Kind::kBothWays);
-      for (const char16_t unit : tables->OneWayUnits()) basic_[unit] = Kind::kOneWay;
-    }
-    return;
-  }
   basic_.assign(kBasicUnits, Kind::kUnknown);
   writer_ = std::make_unique<IconvProbe>(page.IconvName(), kIconvCharacters);
   reader_ = std::make_unique<IconvProbe>(kIconvCharacters, page.IconvName());

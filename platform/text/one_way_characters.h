@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,11 @@ class IconvProbe;
 // one: CP1258 writes "e" and a combining acute accent as two bytes that read back as "é".
 class OneWayCharacters {
  public:
+  // None at all: UTF-8 gives every character back.
+  OneWayCharacters();
+  // Known beforehand, all below U+10000, as the tables of a code page know them.
+  explicit OneWayCharacters(std::span<const char16_t> oneWayUnits);
+  // Found by asking iconv about each character of `page` the first time it is met.
   explicit OneWayCharacters(const CodePage& page);
   OneWayCharacters(OneWayCharacters&& other) noexcept;
   OneWayCharacters& operator=(OneWayCharacters&& other) noexcept;

@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "piece_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "platform/text/utf8_transcoder.h"
+
+namespace scramble64 {
+namespace {
+
+// `input` after what was cut off at the end of the previous piece.
+std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
+                                         std::span<const std::uint8_t> input,
+                                         std::vector<std::uint8_t>& joined) {
+  if (cutOff.empty()) return input;
+  joined = std::move(cutOff);
+  cutOff.clear();
+  joined.insert(joined.end(), input.begin(), input.end());
+  return joined;
+}
+
+// Where the last piece ended inside a UTF-8 character, moves the bytes of `input` that complete
+// it to `cutOff` and says so, if they make it valid; else leaves both for the way that joins them
+// whole. This spares copying every piece behind the few bytes cut off before it.
+bool CompleteCutOffCharacter(std::vector<std::uint8_t>& cutOff,
+                             std::span<const std::uint8_t>& input) {
+  constexpr std::size_t kLongest = 8;  // longer than any sequence the readers leave cut off
+  if (cutOff.empty() || cutOff.size() > kLongest) return false;
+  std::array<std::uint8_t, 2 * kLongest> head{};
+  const std::size_t fromInput = std::min(input.size(), kLongest);
+  std::copy(cutOff.begin(), cutOff.end(), head.begin());
+  std::copy_n(input.begin(), fromInput, head.begin() + static_cast<std::ptrdiff_t>(cutOff.size()));
+  const std::size_t valid =
+      platform::ValidUtf8Prefix(std::span(head).first(cutOff.size() + fromInput));
+  if (valid <= cutOff.size()) return false;
+  const std::size_t taken = valid - cutOff.size();
+  cutOff.insert(cutOff.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(taken));
+  input = input.subspan(taken);
+  return true;
+}
+
+// The bytes of `text`, the next piece, in `buffer`; when it is the last, in `last` with those the
+// writer still held after them.
+std::span<const std::uint8_t> Written(platform::PieceEncoder& writer, std::u16string_view text,
+                                      bool final, std::vector<std::uint8_t>& buffer,
+                                      std::vector<std::uint8_t>& last) {
+  const std::span<const std::uint8_t> bytes = writer.Add(text, buffer);
+  if (!final) return bytes;
+  last.assign(bytes.begin(), bytes.end());
+  const std::span<const std::uint8_t> rest = writer.Finish(buffer);
+  last.insert(last.end(), rest.begin(), rest.end());
+  return last;
+}
+
+// The last units of the text so far, enough for any character a writer holds back.
+void KeepEnd(std::u16string& end, std::u16string_view text) {
+  constexpr std::size_t kKept = 4;
+  end.append(text.substr(text.size() - std::min(text.size(), kKept)));
+  if (end.size() > kKept) end.erase(0, end.size() - kKept);
+}
+
+constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
+
+// Where `text` started in its bytes is `start`, and `before` ends the text before it; a character
+// replaced at `missing.first` in it started where the bytes of the text before it end.
+std::uint64_t OffsetInBytes(const platform::CodePageRoute& route, std::u16string_view text,
+                            std::u16string_view before, std::uint64_t start,
+                            const platform::Replaced& missing) {
+  if (missing.count == 0) return kNowhere;
+  if (missing.first >= 0) {
+    const auto first = static_cast<std::size_t>(missing.first);
+    return start + route.Encode(text.substr(0, first)).size();
+  }
+  const std::size_t back = std::min(static_cast<std::size_t>(-missing.first), before.size());
+  return start - route.Encode(before.substr(before.size() - back)).size();
+}
+
+}  // namespace
+
+std::u16string PieceReader::Read(std::span<const std::uint8_t> input, bool final,
+                                 platform::Replaced* replaced, bool locate) {
+  std::vector<std::uint8_t> joined;
+  input = JoinCutOff(cutOff_, input, joined);
+  std::u16string text;
+  std::size_t consumed = input.size();
+  if (final) {
+    reader_.Finish(input, text);
+  } else {
+    consumed = reader_.DecodeUpToCutOff(input, text);
+  }
+  if (replaced != nullptr) *replaced = reader_.Undefined(input.first(consumed), text, locate);
+  cutOff_.assign(input.begin() + static_cast<std::ptrdiff_t>(consumed), input.end());
+  return text;
+}
+
+PieceConversion::PieceConversion(const platform::CodePageRoute& from,
+                                 const platform::CodePageRoute& to, Finding unreadable,
+                                 Finding unwritable, bool strict)
+    : from_(from),
+      reader_(from),
+      writer_(to),
+      oneWay_(to.NewOneWayCharacters()),
+      unreadable_(unreadable),
+      unwritable_(unwritable),
+      strict_(strict),
+      utf8Throughout_(from.IsUtf8() && to.IsUtf8()) {}
+
+void PieceConversion::Convert(std::span<const std::uint8_t> input, std::uint64_t end, bool final,
+                              const Output& output, const Placement& place) {
+  std::vector<std::uint8_t> joined;
+  if (utf8Throughout_) {
+    std::vector<std::uint8_t>& cutOff = reader_.CutOff();
+    if (CompleteCutOffCharacter(cutOff, input)) {
+      output(cutOff);
+      cutOff.clear();
+    }
+    input = JoinCutOff(cutOff, input, joined);
+    const std::size_t valid = platform::ValidUtf8Prefix(input);
+    if (valid > 0) output(input.first(valid));
+    input = input.subspan(valid);
+    if (input.empty() && !final) return;
+  }
+  ConvertThroughText(input, end, final, output, place);
+}
+
+void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, std::uint64_t end,
+                                         bool final, const Output& output, const Placement& place) {
+  // `input` and the bytes cut off before it are the last ones given so far.
+  const std::uint64_t start = end - reader_.CutOff().size() - input.size();
+  // The text starts with what the reader held back from the piece before, if anything.
+  const std::uint64_t textStart = start - (strict_ ? reader_.HeldBytes() : 0);
+  platform::Replaced unread;
+  const std::u16string text = reader_.Read(input, final, &unread, strict_);
+  const std::span<const std::uint8_t> bytes = Written(writer_, text, final, written_, last_);
+  platform::Replaced unwritten = writer_.Missing(text, bytes, strict_);
+  const platform::OneWayCharacters::Found oneWay = oneWay_.In(text);
+  if (oneWay.count != 0) {
+    unwritten.first = unwritten.count == 0 ? oneWay.first : std::min(unwritten.first, oneWay.first);
+    unwritten.count += oneWay.count;
+  }
+  if (strict_ && (unread.count != 0 || unwritten.count != 0)) {
+    const std::uint64_t unreadAt =
+        unread.count != 0 ? start + static_cast<std::uint64_t>(unread.first) : kNowhere;
+    const std::uint64_t unwrittenAt = OffsetInBytes(from_, text, textEnd_, textStart, unwritten);
+    const bool unreadFirst = unreadAt <= unwrittenAt;
+    const std::uint64_t at = unreadFirst ? unreadAt : unwrittenAt;
+    throw StrictError(unreadFirst ? unreadable_ : unwritable_, place ? place(at) : at);
+  }
+  KeepEnd(textEnd_, text);
+  losses_.Add(unreadable_, unread.count);
+  losses_.Add(unwritable_, unwritten.count);
+  if (!bytes.empty()) output(bytes);
+}
+
+}  // namespace scramble64
