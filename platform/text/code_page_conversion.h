@@ -36,8 +36,8 @@ class PieceEncoder {
  public:
   explicit PieceEncoder(const CodePage& page);
   explicit PieceEncoder(const CodePageRoute& route);
-  PieceEncoder(PieceEncoder&&) noexcept;
-  PieceEncoder& operator=(PieceEncoder&&) noexcept;
+  PieceEncoder(PieceEncoder&& other) noexcept;
+  PieceEncoder& operator=(PieceEncoder&& other) noexcept;
   ~PieceEncoder();
 
   // The bytes of the next piece into `buffer`, which grows as needed and never shrinks, so that
@@ -66,8 +66,8 @@ class PieceDecoder {
  public:
   explicit PieceDecoder(const CodePage& page);
   explicit PieceDecoder(const CodePageRoute& route);
-  PieceDecoder(PieceDecoder&&) noexcept;
-  PieceDecoder& operator=(PieceDecoder&&) noexcept;
+  PieceDecoder(PieceDecoder&& other) noexcept;
+  PieceDecoder& operator=(PieceDecoder&& other) noexcept;
   ~PieceDecoder();
 
   // Appends the text of the next piece; a sequence cut off by its end waits for the next.
