@@ -21,6 +21,7 @@
 
 #include "edit_accessible.h"
 #include "text_mime_data.h"
+#include "x11_selection.h"
 
 namespace platform {
 
@@ -41,6 +42,38 @@ QString ShortcutText(QKeySequence::StandardKey key) {
 
 void SetThemeIcon(QAction* action, const QString& name) {
   if (QIcon::hasThemeIcon(name)) action->setIcon(QIcon::fromTheme(name));
+}
+
+// The text on the clipboard or the selection, from this program's boxes without a copy.
+TPieceText ClipboardText(QClipboard::Mode mode) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const bool qtOwns =
+      mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+  // While Qt's clipboard owns the selection, for text copied elsewhere in this program, only Qt
+  // can answer: a read of our own would wait for this very thread.
+  if (TX11Selections* x11 = TX11Selections::Instance(); x11 != nullptr && !qtOwns) {
+    if (std::optional<TPieceText> ours = x11->Offered(mode)) return *std::move(ours);
+    if (std::optional<TPieceText> read = x11->Read(mode)) return *std::move(read);
+  }
+  const QMimeData* data = clipboard->mimeData(mode);
+  // Text copied from a box of this program is taken over without copying it.
+  if (const auto* ours = qobject_cast<const TTextMimeData*>(data); ours != nullptr) {
+    return ours->Pieces();
+  }
+  return TPieceText(clipboard->text(mode));
+}
+
+bool ClipboardHasText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (TX11Selections* x11 = TX11Selections::Instance();
+      x11 != nullptr && !clipboard->ownsClipboard()) {
+    if (std::optional<TPieceText> ours = x11->Offered(QClipboard::Clipboard)) {
+      return !ours->isEmpty();
+    }
+  }
+  const QMimeData* data = clipboard->mimeData();
+  return data != nullptr && data->hasText() &&
+         (qobject_cast<const TTextMimeData*>(data) != nullptr || !data->text().isEmpty());
 }
 
 }  // namespace
@@ -169,22 +202,16 @@ void TEdit::insert(const QString& text) {
 
 void TEdit::CopyTo(QClipboard::Mode mode) const {
   if (!state_.HasSelectedText()) return;
+  if (TX11Selections* x11 = TX11Selections::Instance(); x11 != nullptr) {
+    x11->Offer(mode, state_.SelectedPieces());
+    return;
+  }
   QGuiApplication::clipboard()->setMimeData(new TTextMimeData(state_.SelectedPieces()), mode);
 }
 
 void TEdit::PasteFrom(QClipboard::Mode mode) {
   if (readOnly_) return;
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-  // Text copied from a box of this program is taken over without copying it.
-  if (const auto* ours = qobject_cast<const TTextMimeData*>(data); ours != nullptr) {
-    if (ours->Pieces().isEmpty() && !state_.HasSelectedText()) return;
-    state_.Separate();
-    state_.Insert(ours->Pieces());
-    state_.Separate();
-    Finish();
-    return;
-  }
-  const QString text = QGuiApplication::clipboard()->text(mode);
+  const TPieceText text = ClipboardText(mode);
   if (text.isEmpty() && !state_.HasSelectedText()) return;
   state_.Separate();
   state_.Insert(text);
@@ -650,10 +677,7 @@ QMenu* TEdit::createStandardContextMenu() {
   connect(action, &QAction::triggered, this, &TEdit::copy);
   if (!readOnly_) {
     action = menu->addAction(tr("&Paste") + ShortcutText(QKeySequence::Paste));
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    action->setEnabled(
-        data != nullptr && data->hasText() &&
-        (qobject_cast<const TTextMimeData*>(data) != nullptr || !data->text().isEmpty()));
+    action->setEnabled(ClipboardHasText());
     SetThemeIcon(action, QStringLiteral("edit-paste"));
     connect(action, &QAction::triggered, this, &TEdit::paste);
     action = menu->addAction(tr("Delete"));

@@ -123,6 +123,7 @@ void TPieceText::Insert(qsizetype position, const QString& text) {
   if (typed_ == nullptr ||
       typed_->std.size() + static_cast<size_t>(text.size()) > typed_->std.capacity()) {
     typed_ = std::make_shared<Buffer>(std::u16string());
+    typed_->growing = true;
     typed_->std.reserve(kTypedBufferSize);
   }
   const auto offset = static_cast<qsizetype>(typed_->std.size());
@@ -164,6 +165,23 @@ QString TPieceText::ToQString() const {
   pieces_.assign(1, {std::make_shared<const Buffer>(whole), 0, size_});
   starts_.assign(1, 0);
   return whole;
+}
+
+TPieceText TPieceText::Frozen() const {
+  TPieceText frozen;
+  frozen.size_ = size_;
+  frozen.starts_ = starts_;
+  frozen.pieces_.reserve(pieces_.size());
+  for (const Piece& piece : pieces_) {
+    if (!piece.buffer->growing) {
+      frozen.pieces_.push_back(piece);
+      continue;
+    }
+    frozen.pieces_.push_back({std::make_shared<const Buffer>(
+                                  std::u16string(piece.data(), static_cast<size_t>(piece.length))),
+                              0, piece.length});
+  }
+  return frozen;
 }
 
 }  // namespace platform

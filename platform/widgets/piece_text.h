@@ -35,6 +35,9 @@ class TPieceText {
   // The whole text. Shares the buffer when the text is one whole QString buffer; otherwise the text
   // is copied once into a new buffer that it keeps using.
   QString ToQString() const;
+  // A copy that another thread may read while this text goes on being edited: runs of typed text,
+  // whose buffer later typing appends to, are copied out; every other buffer is immutable.
+  TPieceText Frozen() const;
   // Visits the text as contiguous runs, in order.
   template <typename Visit>
   void ForEachRun(Visit visit) const {
@@ -52,6 +55,7 @@ class TPieceText {
     QString qt;
     std::u16string std;
     bool isStd = false;
+    bool growing = false;  // typed text is appended to it
   };
   struct Piece {
     std::shared_ptr<const Buffer> buffer;

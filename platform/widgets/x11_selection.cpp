@@ -1,0 +1,700 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "x11_selection.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/text/utf8_transcoder.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest piece one property holds. Larger pieces mean fewer trips between the two programs;
+// the X server copies each piece twice, so a piece far larger gains nothing.
+constexpr std::size_t kLargestPiece = std::size_t{4} << 20;
+// How long a reader waits for the owner's next step, and an owner for the reader's, as Qt does.
+constexpr auto kAnswerTime = std::chrono::seconds(5);
+// An owner drops a transfer whose reader has not taken a piece for this long.
+constexpr auto kAbandonedTransfer = std::chrono::seconds(30);
+
+constexpr int kModes = 2;  // QClipboard::Clipboard and QClipboard::Selection
+
+struct TFree {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using TReply = std::unique_ptr<T, TFree>;
+
+enum TAtom : std::size_t {
+  kClipboard,
+  kTargets,
+  kTimestamp,
+  kUtf8String,
+  kTextPlainUtf8,
+  kTextPlain,
+  kText,
+  kIncr,
+  kTimeProperty,
+  kReadProperty,
+  kAtomCount
+};
+
+constexpr std::array<const char*, kAtomCount> kAtomNames = {
+    "CLIPBOARD",  "TARGETS", "TIMESTAMP", "UTF8_STRING",          "text/plain;charset=utf-8",
+    "text/plain", "TEXT",    "INCR",      "SCRAMBLE64_TIMESTAMP", "SCRAMBLE64_SELECTION"};
+
+using TAtoms = std::array<xcb_atom_t, kAtomCount>;
+
+// A connection of its own with a window of its own that is never shown, told of changes to its
+// properties.
+struct TConnection {
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t window = XCB_NONE;
+  TAtoms atoms{};
+  std::size_t largestPiece = 0;
+
+  TConnection() = default;
+  TConnection(const TConnection&) = delete;
+  TConnection& operator=(const TConnection&) = delete;
+  ~TConnection() {
+    if (connection != nullptr) xcb_disconnect(connection);
+  }
+
+  bool Open() {
+    int screenNumber = 0;
+    connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) return false;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0) return false;
+    window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
+    for (std::size_t i = 0; i < kAtomCount; ++i) {
+      cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])),
+                                   kAtomNames[i]);
+    }
+    for (std::size_t i = 0; i < kAtomCount; ++i) {
+      const TReply<xcb_intern_atom_reply_t> reply(
+          xcb_intern_atom_reply(connection, cookies[i], nullptr));
+      if (reply == nullptr) return false;
+      atoms[i] = reply->atom;
+    }
+    // Asking for the largest request also turns big requests on where the server has them.
+    const std::size_t largestRequest = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
+    largestPiece = std::min(kLargestPiece, largestRequest - 1024);
+    return xcb_connection_has_error(connection) == 0;
+  }
+
+  xcb_atom_t Selection(int mode) const {
+    return mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY} : atoms[kClipboard];
+  }
+  int Mode(xcb_atom_t selection) const {
+    if (selection == XCB_ATOM_PRIMARY) return QClipboard::Selection;
+    return selection == atoms[kClipboard] ? QClipboard::Clipboard : -1;
+  }
+};
+
+// Long texts live in memory that is new to the process, and a fault in this virtual memory costs
+// much more per small page than per large one.
+void AdviseHugePages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kPage = 4096;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// Owns the selections on a thread of its own, so that other programs, and Qt's own clipboard in
+// this one, are answered while the window is busy or waits for them.
+class TX11Selections::TOwner {
+ public:
+  static std::unique_ptr<TOwner> Connect() {
+    auto owner = std::unique_ptr<TOwner>(new TOwner);
+    if (!owner->x_.Open()) return nullptr;
+    owner->wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (owner->wake_ < 0) return nullptr;
+    owner->thread_ = std::thread([raw = owner.get()] { raw->Run(); });
+    return owner;
+  }
+
+  TOwner(const TOwner&) = delete;
+  TOwner& operator=(const TOwner&) = delete;
+
+  ~TOwner() {
+    if (thread_.joinable()) {
+      {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+      }
+      Wake();
+      thread_.join();
+    }
+    if (wake_ >= 0) close(wake_);
+  }
+
+  void Offer(int mode, const TPieceText& text) {
+    {
+      const std::lock_guard lock(mutex_);
+      offers_[mode] = std::make_shared<TPayload>(text.Frozen());
+      acquiring_[mode] = true;
+    }
+    Wake();
+  }
+
+  std::optional<TPieceText> Offered(int mode) const {
+    const std::lock_guard lock(mutex_);
+    if (offers_[mode] == nullptr) return std::nullopt;
+    return offers_[mode]->text;
+  }
+
+ private:
+  struct TBytes {
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+    TBytes() = default;
+    TBytes(const TBytes&) = delete;
+    TBytes& operator=(const TBytes&) = delete;
+    ~TBytes() { std::free(data); }
+  };
+  // The text as offered, and its UTF-8 once asked for: only the owner's thread converts it.
+  struct TPayload {
+    explicit TPayload(TPieceText frozen) : text(std::move(frozen)) {}
+    TPieceText text;
+    TBytes utf8;
+    bool converted = false;
+  };
+  // A transfer in pieces to one reader's property.
+  struct TTransfer {
+    std::shared_ptr<TPayload> payload;
+    std::shared_ptr<const std::string> latin1;
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+    xcb_atom_t type = XCB_NONE;
+    Clock::time_point lastStep;
+  };
+
+  TOwner() = default;
+
+  void Wake() const {
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wake_, &one, sizeof one);
+  }
+
+  void Run() {
+    xcb_connection_t* const c = x_.connection;
+    const int fd = xcb_get_file_descriptor(c);
+    for (;;) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (quit_) return;
+        if (!askedForTime_ && (acquiring_[0] || acquiring_[1])) {
+          // The server's time comes back with the change of a property of our own.
+          xcb_change_property(c, XCB_PROP_MODE_APPEND, x_.window, x_.atoms[kTimeProperty],
+                              XCB_ATOM_STRING, 8, 0, nullptr);
+          askedForTime_ = true;
+        }
+      }
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        Handle(event);
+        std::free(event);
+      }
+      DropAbandonedTransfers();
+      xcb_flush(c);
+      if (xcb_connection_has_error(c) != 0) return;
+      // Flushing may have read events in while it waited to write.
+      if (xcb_generic_event_t* queued = xcb_poll_for_queued_event(c); queued != nullptr) {
+        Handle(queued);
+        std::free(queued);
+        continue;
+      }
+      std::array<pollfd, 2> fds = {pollfd{fd, POLLIN, 0}, pollfd{wake_, POLLIN, 0}};
+      const int timeout = transfers_.empty() ? -1 : 1000;
+      if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+      if ((fds[1].revents & POLLIN) != 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(wake_, &count, sizeof count);
+      }
+    }
+  }
+
+  void Handle(xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7F) {
+      case 0: {
+        // A reader that went away mid-transfer leaves errors on its window.
+        const auto* error = reinterpret_cast<xcb_generic_error_t*>(event);
+        std::erase_if(transfers_,
+                      [&](const auto& entry) { return entry.first.first == error->resource_id; });
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY:
+        PropertyChanged(reinterpret_cast<xcb_property_notify_event_t*>(event));
+        break;
+      case XCB_SELECTION_CLEAR:
+        Cleared(reinterpret_cast<xcb_selection_clear_event_t*>(event));
+        break;
+      case XCB_SELECTION_REQUEST:
+        Requested(reinterpret_cast<xcb_selection_request_event_t*>(event));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void PropertyChanged(const xcb_property_notify_event_t* event) {
+    if (event->window == x_.window) {
+      if (event->atom == x_.atoms[kTimeProperty]) Acquire(event->time);
+      return;
+    }
+    if (event->state != XCB_PROPERTY_DELETE) return;
+    const auto found = transfers_.find({event->window, event->atom});
+    if (found == transfers_.end()) return;
+    TTransfer& transfer = found->second;
+    // The reader took the last piece; the next one, empty once all is sent, ends the transfer.
+    const std::size_t length = std::min(x_.largestPiece, transfer.size - transfer.offset);
+    xcb_change_property(x_.connection, XCB_PROP_MODE_REPLACE, event->window, event->atom,
+                        transfer.type, 8, static_cast<uint32_t>(length),
+                        transfer.data + transfer.offset);
+    transfer.offset += length;
+    transfer.lastStep = Clock::now();
+    if (length == 0) EndTransfer(found);
+  }
+
+  void EndTransfer(std::map<std::pair<xcb_window_t, xcb_atom_t>, TTransfer>::iterator transfer) {
+    const xcb_window_t reader = transfer->first.first;
+    transfers_.erase(transfer);
+    const bool more = std::any_of(transfers_.begin(), transfers_.end(),
+                                  [&](const auto& entry) { return entry.first.first == reader; });
+    if (!more) {
+      const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+      xcb_change_window_attributes(x_.connection, reader, XCB_CW_EVENT_MASK, &none);
+    }
+  }
+
+  void DropAbandonedTransfers() {
+    const auto now = Clock::now();
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+      auto next = std::next(it);
+      if (now - it->second.lastStep > kAbandonedTransfer) EndTransfer(it);
+      it = next;
+    }
+  }
+
+  void Acquire(xcb_timestamp_t time) {
+    std::array<bool, kModes> acquiring{};
+    {
+      const std::lock_guard lock(mutex_);
+      acquiring = acquiring_;
+      acquiring_ = {};
+      askedForTime_ = false;
+    }
+    for (int mode = 0; mode < kModes; ++mode) {
+      if (!acquiring[mode]) continue;
+      xcb_set_selection_owner(x_.connection, x_.window, x_.Selection(mode), time);
+      const TReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+          x_.connection, xcb_get_selection_owner(x_.connection, x_.Selection(mode)), nullptr));
+      const std::lock_guard lock(mutex_);
+      if (acquiring_[mode]) continue;  // offered again meanwhile: the next time settles it
+      if (owner != nullptr && owner->owner == x_.window) {
+        ownedSince_[mode] = time;
+      } else {
+        // Another program took the selection after the text was offered.
+        offers_[mode] = nullptr;
+        ownedSince_[mode] = XCB_CURRENT_TIME;
+      }
+    }
+  }
+
+  void Cleared(const xcb_selection_clear_event_t* event) {
+    const int mode = x_.Mode(event->selection);
+    if (mode < 0 || event->owner != x_.window) return;
+    const std::lock_guard lock(mutex_);
+    // A text offered since is about to take the selection back.
+    if (acquiring_[mode] || ownedSince_[mode] == XCB_CURRENT_TIME) return;
+    if (event->time != XCB_CURRENT_TIME && event->time < ownedSince_[mode]) return;
+    offers_[mode] = nullptr;
+    ownedSince_[mode] = XCB_CURRENT_TIME;
+  }
+
+  void Requested(const xcb_selection_request_event_t* request) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = XCB_NONE;
+    // Readers of old leave the property to the owner.
+    const xcb_atom_t property = request->property == XCB_NONE ? request->target : request->property;
+    const int mode = x_.Mode(request->selection);
+    std::shared_ptr<TPayload> payload;
+    xcb_timestamp_t since = XCB_CURRENT_TIME;
+    if (mode >= 0) {
+      const std::lock_guard lock(mutex_);
+      payload = offers_[mode];
+      since = ownedSince_[mode];
+    }
+    const bool current = payload != nullptr && since != XCB_CURRENT_TIME &&
+                         (request->time == XCB_CURRENT_TIME || request->time >= since);
+    if (current && Answer(*request, property, payload, since)) notify.property = property;
+    xcb_send_event(x_.connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+  }
+
+  bool Answer(const xcb_selection_request_event_t& request, xcb_atom_t property,
+              const std::shared_ptr<TPayload>& payload, xcb_timestamp_t since) {
+    xcb_connection_t* const c = x_.connection;
+    const TAtoms& atoms = x_.atoms;
+    const xcb_atom_t target = request.target;
+    if (target == atoms[kTargets]) {
+      const std::array<xcb_atom_t, 7> targets = {
+          atoms[kTargets],   atoms[kTimestamp], atoms[kUtf8String], atoms[kTextPlainUtf8],
+          atoms[kTextPlain], atoms[kText],      XCB_ATOM_STRING};
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                          targets.size(), targets.data());
+      return true;
+    }
+    if (target == atoms[kTimestamp]) {
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER,
+                          32, 1, &since);
+      return true;
+    }
+    TTransfer transfer;
+    transfer.payload = payload;
+    transfer.type = target == atoms[kText] ? atoms[kUtf8String] : target;
+    if (target == XCB_ATOM_STRING) {
+      auto latin1 = std::make_shared<std::string>(Latin1(payload->text));
+      transfer.data = reinterpret_cast<const uint8_t*>(latin1->data());
+      transfer.size = latin1->size();
+      transfer.latin1 = std::move(latin1);
+    } else if (target == atoms[kUtf8String] || target == atoms[kTextPlainUtf8] ||
+               target == atoms[kTextPlain] || target == atoms[kText]) {
+      if (!ConvertToUtf8(*payload)) return false;
+      transfer.data = payload->utf8.data;
+      transfer.size = payload->utf8.size;
+    } else {
+      return false;
+    }
+    if (transfer.size <= x_.largestPiece) {
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, transfer.type, 8,
+                          static_cast<uint32_t>(transfer.size), transfer.data);
+      return true;
+    }
+    // Too long for one property: the reader takes it piece by piece, deleting each piece to ask
+    // for the next.
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
+    const auto lowerBound = static_cast<uint32_t>(std::min<std::size_t>(transfer.size, UINT32_MAX));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, atoms[kIncr], 32, 1,
+                        &lowerBound);
+    transfer.lastStep = Clock::now();
+    transfers_[{request.requestor, property}] = std::move(transfer);
+    return true;
+  }
+
+  static bool ConvertToUtf8(TPayload& payload) {
+    if (payload.converted) return true;
+    const std::size_t room = MostUtf8Bytes(static_cast<std::size_t>(payload.text.size()));
+    // Only the bytes written are touched, so the room reserved beyond them costs no memory.
+    auto* bytes = static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(room, 1)));
+    if (bytes == nullptr) return false;
+    AdviseHugePages(bytes, room);
+    std::size_t written = 0;
+    char16_t held = 0;  // a high surrogate that ended the last run, whose pair may start the next
+    const auto convert = [&](std::u16string_view units) {
+      written += Utf16ToUtf8(units, bytes + written, room - written);
+    };
+    payload.text.ForEachRun([&](const char16_t* data, qsizetype length) {
+      std::u16string_view run(data, static_cast<std::size_t>(length));
+      if (held != 0) {
+        const bool paired = IsLowSurrogate(run.front());
+        const std::array<char16_t, 2> pair = {held, run.front()};
+        convert({pair.data(), paired ? 2U : 1U});
+        if (paired) run.remove_prefix(1);
+        held = 0;
+      }
+      if (!run.empty() && IsHighSurrogate(run.back())) {
+        held = run.back();
+        run.remove_suffix(1);
+      }
+      convert(run);
+    });
+    if (held != 0) convert({&held, 1});
+    if (auto* fitted =
+            static_cast<uint8_t*>(std::realloc(bytes, std::max<std::size_t>(written, 1)));
+        fitted != nullptr) {
+      bytes = fitted;
+    }
+    payload.utf8.data = bytes;
+    payload.utf8.size = written;
+    payload.converted = true;
+    return true;
+  }
+
+  // For the oldest readers: characters beyond Latin-1 become question marks.
+  static std::string Latin1(const TPieceText& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    bool afterHigh = false;
+    text.ForEachRun([&](const char16_t* data, qsizetype length) {
+      for (qsizetype i = 0; i < length; ++i) {
+        const char16_t unit = data[i];
+        const bool secondHalf = afterHigh && IsLowSurrogate(unit);
+        afterHigh = IsHighSurrogate(unit);
+        if (secondHalf) continue;
+        bytes.push_back(unit < 0x100 ? static_cast<char>(unit) : '?');
+      }
+    });
+    return bytes;
+  }
+
+  TConnection x_;
+  int wake_ = -1;
+  std::thread thread_;
+  // Touched by the owner's thread only.
+  std::map<std::pair<xcb_window_t, xcb_atom_t>, TTransfer> transfers_;
+  bool askedForTime_ = false;  // guarded by mutex_ too, beside acquiring_
+
+  mutable std::mutex mutex_;
+  std::array<std::shared_ptr<TPayload>, kModes> offers_;
+  std::array<bool, kModes> acquiring_{};
+  std::array<xcb_timestamp_t, kModes> ownedSince_{};
+  bool quit_ = false;
+};
+
+// Reads another program's selection on the window's thread, as a paste waits for it anyway.
+class TX11Selections::TReader {
+ public:
+  static std::unique_ptr<TReader> Connect() {
+    auto reader = std::unique_ptr<TReader>(new TReader);
+    if (!reader->x_.Open()) return nullptr;
+    xcb_flush(reader->x_.connection);
+    return reader;
+  }
+
+  std::optional<TPieceText> Read(int mode) {
+    xcb_connection_t* const c = x_.connection;
+    if (xcb_connection_has_error(c) != 0) return std::nullopt;
+    const xcb_atom_t selection = x_.Selection(mode);
+    const TReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    if (owner == nullptr) return std::nullopt;
+    if (owner->owner == XCB_NONE) return TPieceText();
+    const xcb_window_t window = x_.window;
+    const xcb_atom_t property = x_.atoms[kReadProperty];
+    xcb_delete_property(c, window, property);
+    xcb_convert_selection(c, window, selection, x_.atoms[kUtf8String], property, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    const TReply<xcb_generic_event_t> answer(WaitFor([&](const xcb_generic_event_t* event) {
+      return (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
+             reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
+    }));
+    if (answer == nullptr ||
+        reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get())->property == XCB_NONE) {
+      return std::nullopt;
+    }
+    TReply<xcb_get_property_reply_t> reply = TakeProperty();
+    if (reply == nullptr) return std::nullopt;
+    TTextBuilder text;
+    if (reply->type != x_.atoms[kIncr]) {
+      text.Reserve(Value(*reply).size());
+      text.Append(reply->type, Value(*reply));
+      return text.Finish();
+    }
+    // The owner gives a lower bound of the length, or nothing.
+    uint32_t lowerBound = 0;
+    if (Value(*reply).size() >= sizeof lowerBound) {
+      std::memcpy(&lowerBound, Value(*reply).data(), sizeof lowerBound);
+    }
+    if (lowerBound > 0) text.Reserve(lowerBound);
+    // Taking the INCR property deleted it, which asked for the first piece; taking each piece
+    // asks for the next, which the owner prepares while this one is converted.
+    for (;;) {
+      const TReply<xcb_generic_event_t> piece(WaitFor([&](const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        return notify->window == window && notify->atom == property &&
+               notify->state == XCB_PROPERTY_NEW_VALUE;
+      }));
+      if (piece == nullptr) return std::nullopt;
+      reply = TakeProperty();
+      if (reply == nullptr) return std::nullopt;
+      if (Value(*reply).empty()) return text.Finish();
+      text.Append(reply->type, Value(*reply));
+    }
+  }
+
+ private:
+  // The text read so far, converted piece by piece as it comes, into large blocks that are
+  // reserved but touched only as far as they are written; a character cut off at the end of one
+  // piece waits for the rest in the next.
+  class TTextBuilder {
+   public:
+    void Reserve(std::size_t units) {
+      Flush();
+      block_.reserve(std::max<std::size_t>(units, 1));
+      AdviseHugePages(block_.data(), block_.capacity() * sizeof(char16_t));
+    }
+
+    void Append(xcb_atom_t type, std::span<const uint8_t> bytes) {
+      // At most one unit a byte, and the few bytes left over from the last piece.
+      const std::size_t most = bytes.size() + cutOff_.size();
+      if (block_.capacity() - block_.size() < most) {
+        Reserve(std::max({most, kBlockUnits, static_cast<std::size_t>(text_.size())}));
+      }
+      if (type == XCB_ATOM_STRING) {
+        block_.append(bytes.begin(), bytes.end());
+        return;
+      }
+      if (!cutOff_.empty()) {
+        const std::size_t had = cutOff_.size();
+        const std::size_t more = std::min<std::size_t>(bytes.size(), 4);
+        cutOff_.insert(cutOff_.end(), bytes.begin(),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(more));
+        std::size_t consumed = 0;
+        AppendUtf8AsUtf16(cutOff_, block_, &consumed);
+        if (consumed < had) {
+          cutOff_.erase(cutOff_.begin(), cutOff_.begin() + static_cast<std::ptrdiff_t>(consumed));
+          cutOff_.insert(cutOff_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(more),
+                         bytes.end());
+          return;
+        }
+        bytes = bytes.subspan(consumed - had);
+        cutOff_.clear();
+      }
+      std::size_t consumed = 0;
+      AppendUtf8AsUtf16(bytes, block_, &consumed);
+      cutOff_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(consumed), bytes.end());
+    }
+
+    TPieceText Finish() {
+      if (!cutOff_.empty()) AppendUtf8AsUtf16(cutOff_, block_);
+      // Some programs end their text with a NUL, which Qt drops too.
+      if (!block_.empty() && block_.back() == u'\0') block_.pop_back();
+      Flush();
+      return std::move(text_);
+    }
+
+   private:
+    static constexpr std::size_t kBlockUnits = std::size_t{1} << 22;
+
+    void Flush() {
+      if (!block_.empty()) text_.Insert(text_.size(), TPieceText(std::move(block_)));
+      block_ = std::u16string();
+    }
+
+    TPieceText text_;
+    std::u16string block_;
+    std::vector<uint8_t> cutOff_;
+  };
+
+  TReader() = default;
+
+  static std::span<const uint8_t> Value(const xcb_get_property_reply_t& reply) {
+    auto& mutableReply = const_cast<xcb_get_property_reply_t&>(reply);
+    return {static_cast<const uint8_t*>(xcb_get_property_value(&mutableReply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(&mutableReply))};
+  }
+
+  // The whole property, deleted; null where it holds no text.
+  TReply<xcb_get_property_reply_t> TakeProperty() {
+    xcb_connection_t* const c = x_.connection;
+    TReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 1, x_.window, x_.atoms[kReadProperty],
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
+    if (reply == nullptr || reply->type == XCB_NONE) return nullptr;
+    if (reply->type != x_.atoms[kIncr] && reply->format != 8) return nullptr;
+    return reply;
+  }
+
+  // The next event that `wanted` accepts, others dropped; null once the owner has kept silent
+  // for kAnswerTime or the connection broke.
+  template <typename Wanted>
+  xcb_generic_event_t* WaitFor(Wanted wanted) {
+    xcb_connection_t* const c = x_.connection;
+    const auto deadline = Clock::now() + kAnswerTime;
+    for (;;) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        if (wanted(event)) return event;
+        std::free(event);
+      }
+      if (xcb_connection_has_error(c) != 0) return nullptr;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return nullptr;
+      pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left));
+    }
+  }
+
+  TConnection x_;
+};
+
+TX11Selections::TX11Selections(std::unique_ptr<TOwner> owner, std::unique_ptr<TReader> reader)
+    : owner_(std::move(owner)), reader_(std::move(reader)) {}
+
+TX11Selections::~TX11Selections() = default;
+
+TX11Selections* TX11Selections::Instance() {
+  static QPointer<TX11Selections> instance;
+  static bool tried = false;
+  if (instance != nullptr || tried) return instance;
+  tried = true;
+  if (QCoreApplication::instance() == nullptr ||
+      QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    return nullptr;
+  }
+  auto owner = TOwner::Connect();
+  auto reader = TReader::Connect();
+  if (owner == nullptr || reader == nullptr) return nullptr;
+  instance = new TX11Selections(std::move(owner), std::move(reader));
+  instance->setParent(QCoreApplication::instance());
+  return instance;
+}
+
+void TX11Selections::Offer(QClipboard::Mode mode, const TPieceText& text) {
+  owner_->Offer(mode, text);
+}
+
+std::optional<TPieceText> TX11Selections::Offered(QClipboard::Mode mode) const {
+  return owner_->Offered(mode);
+}
+
+std::optional<TPieceText> TX11Selections::Read(QClipboard::Mode mode) {
+  return reader_->Read(mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QClipboard>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+#include "piece_text.h"
+
+namespace platform {
+
+// The X11 clipboard and primary selection for the boxes' text, on connections of their own.
+// Qt's clipboard hands a long text over in small pieces, each one a trip through its event loop,
+// and converts it with its own decoder; here a thread of its own offers the text in large pieces
+// while the window goes on working, converting it to UTF-8 once, when first asked for, and a paste
+// reads the owner's text in whole pieces and converts it once with the program's own kernels.
+// Only on X11: elsewhere Instance() is null and the boxes use Qt's clipboard.
+class TX11Selections : public QObject {
+ public:
+  // The application's one instance, made on first use; null where the window is not on X11 or
+  // the display cannot be reached.
+  static TX11Selections* Instance();
+  ~TX11Selections() override;
+
+  // Makes this program the selection's owner with `text`, which may go on being edited.
+  void Offer(QClipboard::Mode mode, const TPieceText& text);
+  // The text this program offers on the selection, unless another program has taken it since.
+  std::optional<TPieceText> Offered(QClipboard::Mode mode) const;
+  // Another program's text on the selection, as UTF-8 or plain text; empty when the selection
+  // has no owner. Null when the owner gave no text in those forms or stopped answering, so that
+  // the caller can ask Qt, which knows more forms.
+  std::optional<TPieceText> Read(QClipboard::Mode mode);
+
+ private:
+  class TOwner;
+  class TReader;
+
+  TX11Selections(std::unique_ptr<TOwner> owner, std::unique_ptr<TReader> reader);
+
+  std::unique_ptr<TOwner> owner_;
+  std::unique_ptr<TReader> reader_;
+};
+
+}  // namespace platform
