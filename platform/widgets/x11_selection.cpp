@@ -32,9 +32,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest piece one property holds. Larger pieces mean fewer trips between the two programs;
-// the X server copies each piece twice, so a piece far larger gains nothing.
-constexpr std::size_t kLargestPiece = std::size_t{4} << 20;
+// The longest piece one property holds. Pieces that stay in the processor's cache while the X
+// server copies them in and the reader copies them out go faster than larger ones, whose fewer
+// trips between the programs gain less than the cache loses.
+constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
 // How long a reader waits for the owner's next step, and an owner for the reader's, as Qt does.
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 // An owner drops a transfer whose reader has not taken a piece for this long.
