@@ -29,10 +29,12 @@ sleep 0.5
 
 click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
 now() { date +%s.%N; }
-# Qt offers text/plain among its targets and xclip does not, so this tells when the window has
-# taken the clipboard over; while the window is busy the request simply waits for it.
+# The window offers text/plain among its targets and xclip does not, so this tells when the
+# window has taken the clipboard over; while the window is busy the request simply waits for it.
+# `xclip -i` drops a request that comes while it hands a long text over in pieces (the paste), so
+# a request that stays unanswered is given up after a second and asked again.
 wait_for_window_owner() {
-  until timeout 60 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx text/plain; do
+  until timeout 1 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx text/plain; do
     sleep 0.005
   done
 }
