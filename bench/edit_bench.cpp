@@ -138,6 +138,15 @@ void SelectAll(benchmark::State& state) {
   }
 }
 
+// On X11 the boxes offer the copied text on a connection of their own; nothing is converted until
+// another program asks for it.
+template <typename Box>
+void Copy(benchmark::State& state) {
+  Fixture<Box> fixture(state.range(0));
+  fixture.Key(Qt::Key_A, Qt::ControlModifier);
+  for (auto _ : state) fixture.Key(Qt::Key_C, Qt::ControlModifier);
+}
+
 template <typename Box>
 void ClickPlacesCursor(benchmark::State& state) {
   Fixture<Box> fixture(state.range(0));
@@ -252,6 +261,7 @@ void RegisterBox() {
       {"TypeAtEnd", TypeAtEnd<Box>},
       {"TypeInMiddle", TypeInMiddle<Box>},
       {"SelectAll", SelectAll<Box>},
+      {"Copy", Copy<Box>},
       {"ClickPlacesCursor", ClickPlacesCursor<Box>},
       {"SentenceAtCaret", SentenceAtCaret<Box>},
   };

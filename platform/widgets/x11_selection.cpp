@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 // server copies them in and the reader copies them out go faster than larger ones, whose fewer
 // trips between the programs gain less than the cache loses.
 constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
-// How long a reader waits for the owner's next step, and an owner for the reader's, as Qt does.
+// How long a reader waits for the owner's next step, as Qt's clipboard does.
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 // An owner drops a transfer whose reader has not taken a piece for this long.
 constexpr auto kAbandonedTransfer = std::chrono::seconds(30);

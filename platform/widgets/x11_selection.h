@@ -13,10 +13,10 @@
 namespace platform {
 
 // The X11 clipboard and primary selection for the boxes' text, on connections of their own.
-// Qt's clipboard hands a long text over in small pieces, each one a trip through its event loop,
-// and converts it with its own decoder; here a thread of its own offers the text in large pieces
-// while the window goes on working, converting it to UTF-8 once, when first asked for, and a paste
-// reads the owner's text in whole pieces and converts it once with the program's own kernels.
+// Qt's clipboard hands a long text over piece by piece, each piece a trip through the window's
+// event loop, and converts it with its own decoder; here a thread of its own offers the text while
+// the window goes on working, converting it to UTF-8 once, when first asked for, and a paste reads
+// each of the owner's pieces whole and converts it with the program's own kernels as it comes.
 // Only on X11: elsewhere Instance() is null and the boxes use Qt's clipboard.
 class TX11Selections : public QObject {
  public:
