@@ -131,6 +131,17 @@ class ClipboardTest : public QObject {
     QCOMPARE(other.text(), QStringLiteral("theirs"));
   }
 
+  void clipboardGoesToQtToOutliveTheProgram() {
+    platform::TEdit box;
+    box.setText(QStringLiteral("kept after the end"));
+    box.selectAll();
+    box.copy();
+    QTRY_VERIFY_WITH_TIMEOUT(OwnedByThisProgram(kClipboard), 10000);
+    platform::TX11Selections::Instance()->HandOverToQt();
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->ownsClipboard(), 10000);
+    QCOMPARE(ReadOut(kClipboard), QByteArray("kept after the end"));
+  }
+
   void selectingOffersThePrimarySelectionAndMiddleClickPastesIt() {
     platform::TEdit box;
     box.resize(300, 30);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <span>
@@ -368,7 +369,13 @@ class TX11Selections::TOwner {
     }
     const bool current = payload != nullptr && since != XCB_CURRENT_TIME &&
                          (request->time == XCB_CURRENT_TIME || request->time >= since);
-    if (current && Answer(*request, property, payload, since)) notify.property = property;
+    // Nothing may end this thread: a request it has no memory for is refused, as one for a form
+    // it does not offer is.
+    try {
+      if (current && Answer(*request, property, payload, since)) notify.property = property;
+    } catch (const std::exception&) {
+      notify.property = XCB_NONE;
+    }
     xcb_send_event(x_.connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
   }
@@ -665,7 +672,16 @@ class TX11Selections::TReader {
 };
 
 TX11Selections::TX11Selections(std::unique_ptr<TOwner> owner, std::unique_ptr<TReader> reader)
-    : owner_(std::move(owner)), reader_(std::move(reader)) {}
+    : owner_(std::move(owner)), reader_(std::move(reader)) {
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+          &TX11Selections::HandOverToQt);
+}
+
+void TX11Selections::HandOverToQt() {
+  if (const auto text = Offered(QClipboard::Clipboard)) {
+    QGuiApplication::clipboard()->setText(text->ToQString(), QClipboard::Clipboard);
+  }
+}
 
 TX11Selections::~TX11Selections() = default;
 

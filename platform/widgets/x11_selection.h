@@ -33,6 +33,10 @@ class TX11Selections : public QObject {
   // has no owner. Null when the owner gave no text in those forms or stopped answering, so that
   // the caller can ask Qt, which knows more forms.
   std::optional<TPieceText> Read(QClipboard::Mode mode);
+  // Gives the clipboard's text to Qt's clipboard, which hands what it owns to a clipboard manager
+  // when the program ends, so that a copy outlives the program as a line edit's does. Done when
+  // the application is about to quit.
+  void HandOverToQt();
 
  private:
   class TOwner;
