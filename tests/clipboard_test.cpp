@@ -139,7 +139,12 @@ class ClipboardTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(OwnedByThisProgram(kClipboard), 10000);
     platform::TX11Selections::Instance()->HandOverToQt();
     QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->ownsClipboard(), 10000);
-    QCOMPARE(ReadOut(kClipboard), QByteArray("kept after the end"));
+    // Qt answers on this thread, so another program is waited for with the events going on.
+    QProcess reader;
+    reader.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-o"), QStringLiteral("-selection"), kClipboard});
+    QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("kept after the end"));
   }
 
   void selectingOffersThePrimarySelectionAndMiddleClickPastesIt() {
