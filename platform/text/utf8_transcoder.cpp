@@ -199,10 +199,14 @@ void AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
   const KernelSet& kernels = Kernels();
   // The kernel takes what the kernel's check finds valid, up to a little before a fault; the
   // plain loop reads the next 64 bytes from there, fault and all, and then the kernel again.
+  // What the check found valid stays so: it is checked again only once the loops are past it,
+  // since a kernel that leaves much to the plain loop would otherwise have the rest of the text
+  // checked again after every 64 bytes.
   constexpr std::ptrdiff_t kBlock = 64;
+  const std::uint8_t* valid = in;
   while (in < end) {
-    const std::size_t valid = kernels.validUtf8(in, static_cast<std::size_t>(end - in));
-    const auto progress = kernels.utf8ToUtf16(in, valid, out);
+    if (in >= valid) valid = in + kernels.validUtf8(in, static_cast<std::size_t>(end - in));
+    const auto progress = kernels.utf8ToUtf16(in, static_cast<std::size_t>(valid - in), out);
     in += progress.read;
     out += progress.written;
     const std::uint8_t* const stop = end - in > kBlock ? in + kBlock : end;
