@@ -8,9 +8,7 @@
 # NAME_kernels.h declares platform::kernels::NAME::kSet; the portable set comes before them all
 # on every processor.
 set(SCRAMBLE64_KERNEL_SETS_x86_64 avx2 avx512)
-# kernels/neon is not listed yet: under qemu-user, EncodeText of a long mixed text does not finish
-# with it, where the portable set takes seconds.
-set(SCRAMBLE64_KERNEL_SETS_aarch64)
+set(SCRAMBLE64_KERNEL_SETS_aarch64 neon)
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(SCRAMBLE64_KERNEL_SETS ${SCRAMBLE64_KERNEL_SETS_x86_64})
