@@ -63,12 +63,13 @@ constexpr std::array<std::array<std::uint8_t, 64>, 2> kSextetOf = [] {
   return tables;
 }();
 
-// 16 groups of three bytes to the sextets of their four characters.
+// 16 groups of three bytes to the sextets of their four characters. Two shifts and an or, not a
+// shift and insert, which many cores run at a third of the rate.
 uint8x16x4_t SextetsOf(uint8x16x3_t bytes) {
   const uint8x16_t low6 = vdupq_n_u8(0x3F);
   return {vshrq_n_u8(bytes.val[0], 2),
-          vandq_u8(vsliq_n_u8(vshrq_n_u8(bytes.val[1], 4), bytes.val[0], 4), low6),
-          vandq_u8(vsliq_n_u8(vshrq_n_u8(bytes.val[2], 6), bytes.val[1], 2), low6),
+          vandq_u8(vorrq_u8(vshlq_n_u8(bytes.val[0], 4), vshrq_n_u8(bytes.val[1], 4)), low6),
+          vandq_u8(vorrq_u8(vshlq_n_u8(bytes.val[1], 2), vshrq_n_u8(bytes.val[2], 6)), low6),
           vandq_u8(bytes.val[2], low6)};
 }
 
@@ -84,25 +85,20 @@ uint8x16x4_t CharactersOf(uint8x16x4_t sextets, uint8x16_t offsets) {
 }
 
 // The 12 characters of the last 9 bytes of a line, in order, read from the 16 bytes that end
-// with the line, so nothing past it is read. The sextets are put in order before they become
-// characters, so that only one register of them is translated.
+// with the line, so nothing past it is read. One lookup gives each group a 32-bit lane of its
+// bytes as b1 b0 b2 b1, from which shifts of the lane bring each sextet into its own byte.
 uint8x16_t EncodeLineEnd(const std::uint8_t* lineEnd, uint8x16_t offsets) {
   const uint8x16_t bytes = vld1q_u8(lineEnd - 16);
-  // The three groups are bytes 7..15; every other lane is left at 0.
-  constexpr std::array<std::array<std::uint8_t, 16>, 3> kPlanes = {{
-      {7, 10, 13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-      {8, 11, 14, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-      {9, 12, 15, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-  }};
-  const uint8x16x3_t planes = {vqtbl1q_u8(bytes, vld1q_u8(kPlanes[0].data())),
-                               vqtbl1q_u8(bytes, vld1q_u8(kPlanes[1].data())),
-                               vqtbl1q_u8(bytes, vld1q_u8(kPlanes[2].data()))};
-  const uint8x16x4_t sextets = SextetsOf(planes);
-  // First, second, third and fourth sextet of each group, one after the other.
-  const uint8x16_t inOrder = vreinterpretq_u8_u16(
-      vzip1q_u16(vreinterpretq_u16_u8(vzip1q_u8(sextets.val[0], sextets.val[1])),
-                 vreinterpretq_u16_u8(vzip1q_u8(sextets.val[2], sextets.val[3]))));
-  return CharactersOf(inOrder, offsets);
+  // The three groups are bytes 7..15; the last lane is left at 0.
+  constexpr std::array<std::uint8_t, 16> kLanes = {8,  7,  9,  8,  11,   10,   12,   11,
+                                                   14, 13, 15, 14, 0xFF, 0xFF, 0xFF, 0xFF};
+  const uint32x4_t lanes = vreinterpretq_u32_u8(vqtbl1q_u8(bytes, vld1q_u8(kLanes.data())));
+  const uint32x4_t sextets =
+      vorrq_u32(vorrq_u32(vandq_u32(vshrq_n_u32(lanes, 10), vdupq_n_u32(0x3F)),
+                          vandq_u32(vshlq_n_u32(lanes, 4), vdupq_n_u32(0x3F00))),
+                vorrq_u32(vandq_u32(vshrq_n_u32(lanes, 6), vdupq_n_u32(0x3F0000)),
+                          vandq_u32(vshlq_n_u32(lanes, 8), vdupq_n_u32(0x3F000000))));
+  return CharactersOf(vreinterpretq_u8_u32(sextets), offsets);
 }
 
 void Store64(std::uint8_t* out, uint8x16x4_t characters) { vst4q_u8(out, characters); }

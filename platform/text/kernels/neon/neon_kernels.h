@@ -22,7 +22,8 @@ std::size_t EncodeBase64Lines(const std::uint8_t* in, std::size_t lines, Char* o
 template <typename Char>
 KernelProgress DecodeBase64Groups(const Char* in, std::size_t count, std::uint8_t* out);
 
-// 64 bytes a step while they are ASCII, else 16.
+// 64 bytes a step, with comparisons alone while no byte is E0 or above; 16 bytes a step near the
+// end.
 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size);
 // 16 units a step, up to the first block of 16 with a surrogate in it.
 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count, std::uint8_t* out,
