@@ -206,11 +206,12 @@ std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, st
 class VectorKernels : public testing_support::WithKernelSet {};
 SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(VectorKernels);
 
-// Placed across the boundaries of the vector blocks, amid ASCII and amid three-byte characters.
+// Placed across the boundaries of the vector blocks and of steps of 64 bytes, amid ASCII and amid
+// three-byte characters.
 TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
-    for (const std::size_t at : {0u, 29u, 30u, 31u, 32u}) {
+    for (const std::size_t at : {0u, 29u, 30u, 31u, 32u, 62u, 63u}) {
       for (const auto& sequence : sequences) {
         const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
         UsePortableSet();

@@ -52,6 +52,20 @@ uint8x16_t Unfinished(uint8x16_t input) {
 
 bool AnySet(uint8x16_t lanes) { return vmaxvq_u8(lanes) != 0; }
 
+// Lanes set where the byte leads a character of two bytes or more (C2 up).
+uint8x16_t Leads(uint8x16_t input) { return vcgeq_u8(input, vdupq_n_u8(0xC2)); }
+
+// The faults of a block with no byte from E0 up, as in Western text with an accented letter now
+// and then: every byte from 80 up must lead two bytes (C2..DF) or be the continuation right after
+// such a lead. Plain comparisons, cheaper than the table lookups that the other leads need.
+uint8x16_t TwoByteFaults(uint8x16_t input, uint8x16_t leads, uint8x16_t previousLeads) {
+  const int8x16_t signedInput = vreinterpretq_s8_u8(input);
+  const uint8x16_t continuations = vcltq_s8(signedInput, vdupq_n_s8(-0x40));
+  const uint8x16_t afterLead = vextq_u8(previousLeads, leads, 15);
+  const uint8x16_t neither = veorq_u8(vcltzq_s8(signedInput), vorrq_u8(leads, continuations));
+  return vorrq_u8(veorq_u8(continuations, afterLead), neither);
+}
+
 }  // namespace
 
 std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size) {
@@ -64,10 +78,20 @@ std::size_t ValidUtf8(const std::uint8_t* in, std::size_t size) {
   // the check before them.
   for (; size - done >= 64; done += 64) {
     const uint8x16x4_t blocks = vld1q_u8_x4(in + done);
-    const uint8x16_t any =
-        vorrq_u8(vorrq_u8(blocks.val[0], blocks.val[1]), vorrq_u8(blocks.val[2], blocks.val[3]));
-    if (vmaxvq_u8(any) < 0x80) {
+    const std::uint8_t highest = vmaxvq_u8(
+        vmaxq_u8(vmaxq_u8(blocks.val[0], blocks.val[1]), vmaxq_u8(blocks.val[2], blocks.val[3])));
+    if (highest < 0x80) {
       if (unfinished) break;
+    } else if (highest < 0xE0 && !unfinished) {
+      const uint8x16x4_t leads = {Leads(blocks.val[0]), Leads(blocks.val[1]), Leads(blocks.val[2]),
+                                  Leads(blocks.val[3])};
+      const uint8x16_t faults =
+          vorrq_u8(vorrq_u8(TwoByteFaults(blocks.val[0], leads.val[0], vdupq_n_u8(0)),
+                            TwoByteFaults(blocks.val[1], leads.val[1], leads.val[0])),
+                   vorrq_u8(TwoByteFaults(blocks.val[2], leads.val[2], leads.val[1]),
+                            TwoByteFaults(blocks.val[3], leads.val[3], leads.val[2])));
+      if (AnySet(faults)) break;
+      unfinished = in[done + 63] >= 0xC0;
     } else {
       const uint8x16_t faults = vorrq_u8(vorrq_u8(Faults(blocks.val[0], previous, tables),
                                                   Faults(blocks.val[1], blocks.val[0], tables)),
