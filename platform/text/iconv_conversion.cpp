@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "exception.h"
@@ -252,15 +256,23 @@ void IconvDecoder::RememberRead(std::span<const std::uint8_t> read) {
 namespace {
 
 // Whether a fresh converter holds any single byte back until it sees what follows: the letters
-// of the code pages that join a letter and a mark into one character.
-bool HoldsBack(IconvProbe& probe) {
+// of the code pages that join a letter and a mark into one character. Asked once a code page, as
+// a decoder of a short text may need to know.
+bool HoldsBack(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, bool, std::less<>> known;
+  const std::lock_guard lock(mutex);
+  if (const auto found = known.find(name); found != known.end()) return found->second;
+  IconvProbe probe(kIconvCharacters, name);
   std::array<char32_t, 8> written{};
-  for (unsigned value = 0; value <= 0xFF; ++value) {
+  bool holds = false;
+  for (unsigned value = 0; value <= 0xFF && !holds; ++value) {
     const auto byte = static_cast<std::uint8_t>(value);
     const auto answer = probe.Ask(&byte, 1, written.data(), sizeof written);
-    if (answer.consumed == 1 && answer.onlyHeldBack) return true;
+    holds = answer.consumed == 1 && answer.onlyHeldBack;
   }
-  return false;
+  known.emplace(name, holds);
+  return holds;
 }
 
 }  // namespace
@@ -278,11 +290,9 @@ void IconvDecoder::WriteHeldBack(std::u16string& text) {
 // longest end of them that it takes without writing anything until it returns to its initial
 // state is what the converter in use still holds.
 std::size_t IconvDecoder::HeldBytes() {
-  if (!heldProbe_) {
-    heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
-    holdsBack_ = HoldsBack(*heldProbe_);
-  }
-  if (!holdsBack_) return 0;
+  if (!holdsBack_) holdsBack_ = HoldsBack(name_);
+  if (!*holdsBack_ || lastReadSize_ == 0) return 0;
+  if (!heldProbe_) heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
   std::array<char32_t, 8> written{};
   std::size_t held = 0;
   for (std::size_t size = 1; size <= lastReadSize_; ++size) {

@@ -92,8 +92,8 @@ class IconvDecoder {
   IconvHandle converter_;
   std::vector<char32_t> window_;
   std::unique_ptr<IconvProbe> pairProbe_;  // opened when an invalid pair first needs it
-  std::unique_ptr<IconvProbe> heldProbe_;  // opened when HeldBytes is first asked
-  bool holdsBack_ = false;                 // known once heldProbe_ is open
+  std::optional<bool> holdsBack_;          // known once HeldBytes is first asked
+  std::unique_ptr<IconvProbe> heldProbe_;  // opened where it holds back
   // The last bytes read, as many as a held character and the marks joined to it can take.
   std::array<std::uint8_t, 8> lastRead_{};
   std::size_t lastReadSize_ = 0;
