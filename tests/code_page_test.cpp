@@ -236,6 +236,9 @@ TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;
   }
+  // A shift this decoder refuses only once it has read it to the end of the bytes.
+  EXPECT_EQ(platform::MultiByteToWideChar(*CodePage::FromName("ISO-2022-CN-EXT"), Bytes("a\x0E")),
+            u"a\uFFFD");
   // The same pair through iconv itself, which the tables are built from.
   EXPECT_EQ(platform::IconvMultiByteToWideChar(*CodePage::FromNumber(949), Bytes("\xA2\xE8\x41")),
             u"\uFFFDA");

@@ -231,7 +231,8 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     } else if (error != EILSEQ || position - callStart < 2 ||
                !SkipsPairRejectedWhole(position - 2)) {
       Replaced(at);
-      ++position;
+      // A converter may refuse a sequence it has already read to the end of the bytes.
+      if (position < end) ++position;
     } else {
       Replaced(at - 2);
     }
