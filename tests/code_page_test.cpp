@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "code_page_samples.h"
@@ -236,12 +238,51 @@ TEST(BytesToText, ReplacesEachUndefinedOrTruncatedSequence) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingFor(c.codePage).GetString(Bytes(c.bytes)), c.expected) << c.codePage;
   }
-  // A shift this decoder refuses only once it has read it to the end of the bytes.
-  EXPECT_EQ(platform::MultiByteToWideChar(*CodePage::FromName("ISO-2022-CN-EXT"), Bytes("a\x0E")),
-            u"a\uFFFD");
   // The same pair through iconv itself, which the tables are built from.
   EXPECT_EQ(platform::IconvMultiByteToWideChar(*CodePage::FromNumber(949), Bytes("\xA2\xE8\x41")),
             u"\uFFFDA");
+}
+
+// ISO-2022-CN-EXT refuses a shift out with nothing designated to shift to only once it has read
+// it: the byte it stopped at is the next one's, and it is read whole or in pieces of any size.
+TEST(BytesToText, ShiftRefusedOnceReadIsOneReplacementWholeOrInPieces) {
+  const CodePage page = *CodePage::FromName("ISO-2022-CN-EXT");
+  const struct {
+    std::string bytes;
+    std::u16string expected;
+    std::ptrdiff_t firstReplaced;
+  } cases[] = {
+      {"ab\x0E"
+       "AB",
+       u"ab\uFFFDAB", 2},
+      {"a\x0E", u"a\uFFFD", 1},
+      {"\x0E\x0E\xFFz", u"\uFFFD\uFFFD\uFFFDz", 0},
+      // Designated before, the shift is taken; only the byte after it is refused.
+      {"\x1B$)A\x0E\xFF\x0F!", u"\uFFFD!", 5},
+      {"\x1B$)A\x0E!!\x0F\x0E\x0F"
+       "a",
+       u"\u3000a", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const auto bytes = Bytes(c.bytes);
+    EXPECT_EQ(platform::MultiByteToWideChar(page, bytes), c.expected);
+    platform::PieceDecoder whole(page);
+    std::u16string text;
+    whole.Finish(bytes, text);
+    if (c.expected.find(u'\uFFFD') != std::u16string::npos) {
+      EXPECT_EQ(whole.Undefined(bytes, text, true).first, c.firstReplaced);
+    }
+    for (std::size_t pieceSize = 1; pieceSize < bytes.size(); ++pieceSize) {
+      platform::PieceDecoder decoder(page);
+      std::u16string inPieces;
+      for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        decoder.Add(std::span(bytes).subspan(at, std::min(pieceSize, bytes.size() - at)), inPieces);
+      }
+      decoder.Finish(inPieces);
+      EXPECT_EQ(inPieces, c.expected) << "in pieces of " << pieceSize;
+    }
+  }
 }
 
 TEST(BytesToText, FailsWhenBytesGiveNoCharacterAtAll) {

@@ -3,6 +3,7 @@
 #include "iconv_conversion.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -222,19 +223,20 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
     // with the whole window free: each of these takes at least one byte, as U+FFFD, after a
     // character that the converter still holds.
     RememberRead(std::span(remembered, position));
+    const std::size_t alreadyRead = error == EILSEQ ? ReadOfRefused(callStart, position) : 0;
     WriteHeldBack(text);
     text += kReplacementCharacter;
     const auto at = static_cast<std::size_t>(position - bytes.data());
     if (error == EINVAL && callEnd == end) {
       Replaced(at);
       position = end;
-    } else if (error != EILSEQ || position - callStart < 2 ||
-               !SkipsPairRejectedWhole(position - 2)) {
+    } else if (alreadyRead == 0) {
       Replaced(at);
-      // A converter may refuse a sequence it has already read to the end of the bytes.
-      if (position < end) ++position;
+      if (position < end) ++position;  // never past the end of the bytes
     } else {
-      Replaced(at - 2);
+      // The converter has moved past all of the sequence it refused: the byte it stopped at
+      // starts the next one.
+      Replaced(at - alreadyRead);
     }
     remembered = position;
     lastReadSize_ = 0;
@@ -254,26 +256,36 @@ void IconvDecoder::RememberRead(std::span<const std::uint8_t> read) {
   lastReadSize_ = kept + added.size();
 }
 
+// What a fresh converter does with each single byte, asked once a code page, as a decoder of a
+// short text may need to know.
+struct SingleBytes {
+  // Whether it holds any of them back until it sees what follows: the letters of the code pages
+  // that join a letter and a mark into one character.
+  bool holdsBack = false;
+  // Those it refuses only once it has read them (ISO-2022-CN-EXT's shift out when nothing was
+  // designated to shift to).
+  std::bitset<256> refusedOnceRead;
+};
+
 namespace {
 
-// Whether a fresh converter holds any single byte back until it sees what follows: the letters
-// of the code pages that join a letter and a mark into one character. Asked once a code page, as
-// a decoder of a short text may need to know.
-bool HoldsBack(const std::string& name) {
+const SingleBytes& SingleBytesOf(const std::string& name) {
   static std::mutex mutex;
-  static std::map<std::string, bool, std::less<>> known;
+  static std::map<std::string, SingleBytes, std::less<>> known;
   const std::lock_guard lock(mutex);
   if (const auto found = known.find(name); found != known.end()) return found->second;
   IconvProbe probe(kIconvCharacters, name);
   std::array<char32_t, 8> written{};
-  bool holds = false;
-  for (unsigned value = 0; value <= 0xFF && !holds; ++value) {
+  SingleBytes bytes;
+  for (unsigned value = 0; value <= 0xFF; ++value) {
     const auto byte = static_cast<std::uint8_t>(value);
     const auto answer = probe.Ask(&byte, 1, written.data(), sizeof written);
-    holds = answer.consumed == 1 && answer.onlyHeldBack;
+    bytes.holdsBack = bytes.holdsBack || (answer.consumed == 1 && answer.onlyHeldBack);
+    bytes.refusedOnceRead[value] =
+        answer.consumed == 1 && answer.outcome == IconvProbe::Outcome::kInvalid;
   }
-  known.emplace(name, holds);
-  return holds;
+  // std::map keeps its elements where they are, so the reference outlives the lock.
+  return known.emplace(name, bytes).first->second;
 }
 
 }  // namespace
@@ -291,8 +303,8 @@ void IconvDecoder::WriteHeldBack(std::u16string& text) {
 // longest end of them that it takes without writing anything until it returns to its initial
 // state is what the converter in use still holds.
 std::size_t IconvDecoder::HeldBytes() {
-  if (!holdsBack_) holdsBack_ = HoldsBack(name_);
-  if (!*holdsBack_ || lastReadSize_ == 0) return 0;
+  if (singleBytes_ == nullptr) singleBytes_ = &SingleBytesOf(name_);
+  if (!singleBytes_->holdsBack || lastReadSize_ == 0) return 0;
   if (!heldProbe_) heldProbe_ = std::make_unique<IconvProbe>(kIconvCharacters, name_);
   std::array<char32_t, 8> written{};
   std::size_t held = 0;
@@ -302,6 +314,28 @@ std::size_t IconvDecoder::HeldBytes() {
     if (answer.consumed == size && answer.onlyHeldBack) held = size;
   }
   return held;
+}
+
+// POSIX has iconv stop at the start of the sequence it refuses, and glibc mostly does; where it
+// has moved past the sequence, the bytes it moved past belong to it and are not read again.
+std::size_t IconvDecoder::ReadOfRefused(const std::uint8_t* callStart, const std::uint8_t* stop) {
+  if (stop - callStart >= 1) {
+    if (singleBytes_ == nullptr) singleBytes_ = &SingleBytesOf(name_);
+    // A fresh converter refuses such a byte, but the one in use may have been told before what
+    // to shift to and taken it: the byte is given to it again, which either refuses it again or
+    // takes it as it did a moment ago, changing nothing.
+    if (singleBytes_->refusedOnceRead[stop[-1]]) return RefusesAgain(stop[-1]) ? 1 : 0;
+  }
+  if (stop - callStart >= 2 && SkipsPairRejectedWhole(stop - 2)) return 2;
+  return 0;
+}
+
+bool IconvDecoder::RefusesAgain(std::uint8_t byte) {
+  char* in = reinterpret_cast<char*>(&byte);
+  std::size_t inLeft = 1;
+  char* out = reinterpret_cast<char*>(window_.data());
+  std::size_t outLeft = window_.size() * sizeof(char32_t);
+  return iconv(converter_, &in, &inLeft, &out, &outLeft) == kIconvFailed && errno == EILSEQ;
 }
 
 bool IconvDecoder::SkipsPairRejectedWhole(const std::uint8_t* pair) {

@@ -60,6 +60,9 @@ class IconvEncoder {
   std::optional<std::uint64_t> firstReplacement_;
 };
 
+// What a fresh converter of a code page does with each byte alone.
+struct SingleBytes;
+
 // Bytes to text through one iconv conversion that lasts as long as the object, the same way.
 // Each byte that starts no valid sequence becomes U+FFFD and reading goes on at the next byte.
 class IconvDecoder {
@@ -81,6 +84,8 @@ class IconvDecoder {
   std::size_t HeldBytes();
 
  private:
+  std::size_t ReadOfRefused(const std::uint8_t* callStart, const std::uint8_t* stop);
+  bool RefusesAgain(std::uint8_t byte);
   bool SkipsPairRejectedWhole(const std::uint8_t* pair);
   void RememberRead(std::span<const std::uint8_t> read);
   void WriteHeldBack(std::u16string& text);
@@ -91,9 +96,9 @@ class IconvDecoder {
   std::string name_;
   IconvHandle converter_;
   std::vector<char32_t> window_;
-  std::unique_ptr<IconvProbe> pairProbe_;  // opened when an invalid pair first needs it
-  std::optional<bool> holdsBack_;          // known once HeldBytes is first asked
-  std::unique_ptr<IconvProbe> heldProbe_;  // opened where it holds back
+  std::unique_ptr<IconvProbe> pairProbe_;     // opened when an invalid pair first needs it
+  const SingleBytes* singleBytes_ = nullptr;  // known once first needed
+  std::unique_ptr<IconvProbe> heldProbe_;     // opened where it holds back
   // The last bytes read, as many as a held character and the marks joined to it can take.
   std::array<std::uint8_t, 8> lastRead_{};
   std::size_t lastReadSize_ = 0;
