@@ -57,17 +57,20 @@ bool IsPairRejectedWhole(IconvProbe& probe, const std::uint8_t* pair) {
 }  // namespace
 
 IconvEncoder::IconvEncoder(const CodePage& page)
-    : isUtf8_(page.IsUtf8()),
-      name_(page.IconvName()),
-      converter_(name_, kIconvCharacters),
-      staged_(kCharactersAtATime),
-      stagedUnits_(kCharactersAtATime) {
+    : isUtf8_(page.IsUtf8()), name_(page.IconvName()), converter_(name_, kIconvCharacters) {
   RaiseUnlessOpen(converter_, name_);
 }
 
 std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint8_t>& buffer,
                                  std::size_t at) {
   started_ = started_ || !text.empty();
+  // Room for the whole text and the character held back before it, up to the most staged at
+  // once: the short texts most conversions are take no large buffers to fill and free.
+  const std::size_t staging = std::min(kCharactersAtATime, text.size() + 1);
+  if (staged_.size() < staging) {
+    staged_.resize(staging);
+    stagedUnits_.resize(staging);
+  }
   std::size_t position = 0;
   while (position < text.size()) {
     // Characters up to a lone surrogate, which has no character for iconv to take, after the
@@ -180,7 +183,7 @@ IconvDecoder::IconvDecoder(const CodePage& page)
     : isUtf8_(page.IsUtf8()),
       name_(page.IconvName()),
       converter_(kIconvCharacters, name_),
-      window_(kCharactersAtATime) {
+      window_(kHeldRoom) {
   RaiseUnlessOpen(converter_, name_);
 }
 
@@ -191,6 +194,11 @@ std::size_t IconvDecoder::Decode(std::span<const std::uint8_t> bytes, std::u16st
   const std::size_t start = text.size();
   firstReplacement_.reset();
   lastCallSize_ = bytes.size();
+  // Room for the most that any call below may write, up to the whole window: the short inputs
+  // most conversions are take no large buffer to fill and free.
+  const std::size_t room = std::min(
+      kCharactersAtATime, std::min(bytes.size(), kBytesAtATime) * kMostUnitsPerByte + kHeldRoom);
+  if (window_.size() < room) window_.resize(room);
   const std::uint8_t* remembered = position;  // read since the bytes last remembered
   while (position < end) {
     // Few enough bytes that the window holds all they give: a decoder that runs out of room
