@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,14 +47,15 @@ void ExpectSameEncoding(const CodePage& page, std::u16string_view text) {
 }
 
 // With every kernel set, since each hands different parts of a text to the plain loops. iconv's
-// answer, the slow part, is worked out once for them all.
+// answer, the slow part, is worked out once for them all, by one conversion a code page that
+// each input leaves in its initial state, as a conversion in pieces does: opening one for each
+// of millions of short inputs took most of the time.
 class FastPaths : public testing::Test {
  protected:
   void TearDown() override { platform::UseKernelSet(platform::ChosenKernelSet()); }
 
-  static void ExpectEachSetDecodesAsIconv(const CodePage& page,
-                                          std::span<const std::uint8_t> bytes) {
-    const std::u16string expected = platform::IconvMultiByteToWideChar(page, bytes);
+  void ExpectEachSetDecodesAsIconv(const CodePage& page, std::span<const std::uint8_t> bytes) {
+    const std::u16string expected = IconvDecoded(page, bytes);
     for (const platform::KernelSet* set : platform::KernelSetsHere()) {
       platform::UseKernelSet(*set);
       ASSERT_EQ(platform::MultiByteToWideChar(page, bytes), expected)
@@ -60,8 +63,8 @@ class FastPaths : public testing::Test {
     }
   }
 
-  static void ExpectEachSetEncodesAsIconv(const CodePage& page, std::u16string_view text) {
-    const std::vector<std::uint8_t> expected = platform::IconvWideCharToMultiByte(page, text);
+  void ExpectEachSetEncodesAsIconv(const CodePage& page, std::u16string_view text) {
+    const std::vector<std::uint8_t> expected = IconvEncoded(page, text);
     for (const platform::KernelSet* set : platform::KernelSetsHere()) {
       platform::UseKernelSet(*set);
       ASSERT_EQ(platform::WideCharToMultiByte(page, text), expected)
@@ -69,6 +72,29 @@ class FastPaths : public testing::Test {
           << static_cast<unsigned>(text[0]);
     }
   }
+
+ private:
+  // What IconvMultiByteToWideChar gives.
+  std::u16string IconvDecoded(const CodePage& page, std::span<const std::uint8_t> bytes) {
+    std::u16string text;
+    if (bytes.empty()) return text;
+    platform::IconvDecoder& decoder = decoders_.try_emplace(page.IconvName(), page).first->second;
+    decoder.Decode(bytes, text, true);
+    decoder.Finish(text);
+    return text;
+  }
+
+  // What IconvWideCharToMultiByte gives.
+  std::vector<std::uint8_t> IconvEncoded(const CodePage& page, std::u16string_view text) {
+    std::vector<std::uint8_t> bytes;
+    if (text.empty()) return bytes;
+    platform::IconvEncoder& encoder = encoders_.try_emplace(page.IconvName(), page).first->second;
+    bytes.resize(encoder.Finish(bytes, encoder.Encode(text, bytes, 0)));
+    return bytes;
+  }
+
+  std::map<std::string, platform::IconvDecoder, std::less<>> decoders_;
+  std::map<std::string, platform::IconvEncoder, std::less<>> encoders_;
 };
 
 TEST_F(FastPaths, CoverTheSingleAndDoubleByteCodePages) {
