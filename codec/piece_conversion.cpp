@@ -111,6 +111,10 @@ PieceConversion::PieceConversion(const platform::CodePageRoute& from,
 
 void PieceConversion::Convert(std::span<const std::uint8_t> input, std::uint64_t end, bool final,
                               const Output& output, const Placement& place) {
+  // No bytes before the end give no text: what was cut off stays cut off, and nothing is held
+  // back that more bytes would not release. Small pieces of Base64 decode to none three times
+  // in four.
+  if (input.empty() && !final) return;
   std::vector<std::uint8_t> joined;
   if (utf8Throughout_) {
     std::vector<std::uint8_t>& cutOff = reader_.CutOff();
