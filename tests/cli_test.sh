@@ -18,9 +18,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expect_output() {  # name, expected (printf format), command...
   local name=$1 expected=$2
   shift 2
-  local actual
-  actual=$("$@" | od -An -c)
-  [ "$actual" = "$(printf "$expected" | od -An -c)" ] || fail "$name: got $actual"
+  "$@" >"$work/actual"
+  printf "$expected" | cmp -s - "$work/actual" || fail "$name: got $(od -An -c "$work/actual")"
 }
 
 # Known answers: these pin the encoded form for good.
@@ -127,7 +126,7 @@ row() {  # name, status, output (printf format), standard error, input (printf f
   local actual=$?
   [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, not $status"
   printf "$output" | cmp -s - "$work/out" || fail "$name: output $(od -An -c "$work/out")"
-  [ "$(cat "$work/err")" = "$error" ] || fail "$name: standard error '$(cat "$work/err")'"
+  [ "$(<"$work/err")" = "$error" ] || fail "$name: standard error '$(cat "$work/err")'"
 }
 groups() { printf "$2%.0s" $(seq "$1"); }  # count, printf format
 usage_hint="Try 'scramble64-cli --help' for more information."
@@ -218,15 +217,16 @@ closed=2 row "standard error closed, no error" 0 'Yg==\r\n' "" "" encode "$work/
 # Through a pipe written in bursts of odd sizes, a character that does not come back from the
 # code page, whether it lacks it or writes it as bytes that read back as another, is counted, and
 # with --strict is an error at the character's own offset, wherever the reads happen to end.
+# GNU head reads no further than the bytes it copies, so each burst starts where the last ended.
 bursts() {  # file: copied to standard output in writes of odd sizes
   local sizes=(1 7 4093 3 16411 65537) offset=0 i=0 size total
   total=$(stat -c %s "$1")
   while [ "$offset" -lt "$total" ]; do
     size=${sizes[i % ${#sizes[@]}]}
-    tail -c +$((offset + 1)) "$1" | head -c "$size"
+    head -c "$size"
     offset=$((offset + size))
     i=$((i + 1))
-  done
+  done <"$1"
 }
 head -c 200001 "$work/large" | tr -c 'a-z \n' x >"$work/before"
 for case in 'CP1371 \' 'SJIS ~' 'IBM1097 م' 'ASCII 😀' 'L1 😀' '50220 测'; do
