@@ -228,6 +228,30 @@ std::vector<std::uint8_t> Surround(const std::vector<std::uint8_t>& sequence, st
   return bytes;
 }
 
+// The bytes of Surround with `filler` at byte `at`, made once for each length of sequence: each
+// sequence is copied over its place in them, in a buffer that keeps its room, since the
+// millions of inputs made afresh took more of these tests' time than the kernels.
+class Surroundings {
+ public:
+  Surroundings(std::size_t at, std::string_view filler) : at_(at), filler_(filler) {}
+
+  const std::vector<std::uint8_t>& Around(const std::vector<std::uint8_t>& sequence) {
+    std::vector<std::uint8_t>& background = backgrounds_[sequence.size()];
+    if (background.empty()) {
+      background = Surround(std::vector<std::uint8_t>(sequence.size()), at_, filler_);
+    }
+    bytes_ = background;
+    std::copy(sequence.begin(), sequence.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_));
+    return bytes_;
+  }
+
+ private:
+  std::size_t at_;
+  std::string_view filler_;
+  std::map<std::size_t, std::vector<std::uint8_t>> backgrounds_;
+  std::vector<std::uint8_t> bytes_;
+};
+
 // Each vector set against the portable one, on the same input.
 class VectorKernels : public testing_support::WithKernelSet {};
 SCRAMBLE64_WITH_EACH_VECTOR_KERNEL_SET(VectorKernels);
@@ -238,8 +262,9 @@ TEST_P(VectorKernels, Utf8ValidationMatchesPortableSet) {
   const auto sequences = Utf8Samples();
   for (const std::string_view filler : {"a", "\xE4\xB8\x80"}) {
     for (const std::size_t at : {0u, 29u, 30u, 31u, 32u, 62u, 63u}) {
+      Surroundings surroundings(at, filler);
       for (const auto& sequence : sequences) {
-        const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
+        const std::vector<std::uint8_t>& bytes = surroundings.Around(sequence);
         UsePortableSet();
         const std::size_t portable = platform::ValidUtf8Prefix(bytes);
         UseSetUnderTest();
@@ -257,8 +282,9 @@ TEST_P(VectorKernels, Utf8DecodingMatchesPortableSet) {
   for (const std::string_view filler :
        {"\xC3\xA9", "\xE4\xB8\x80", "wordy \xE4\xB8\x80", "caf\xC3\xA9 au lait "}) {
     for (const std::size_t at : {13u, 30u, 62u, 63u}) {
+      Surroundings surroundings(at, filler);
       for (const auto& sequence : sequences) {
-        const std::vector<std::uint8_t> bytes = Surround(sequence, at, filler);
+        const std::vector<std::uint8_t>& bytes = surroundings.Around(sequence);
         const std::span<const std::uint8_t> cutShort = std::span(bytes).first(at + 2);
         std::size_t portableConsumed = 0;
         std::size_t vectorConsumed = 0;
@@ -321,10 +347,15 @@ TEST_P(VectorKernels, DoubleByteDecodingMatchesPortableSet) {
   for (const auto& page : FastCodePages()) {
     const std::vector<std::uint8_t> filler = platform::WideCharToMultiByte(page, u"\u4E2D");
     if (page.IsUtf8() || filler.size() != 2) continue;
+    // The pairs amid characters, after an ASCII byte for odd pairs; each pair is written over
+    // a copy of them, in a buffer that keeps its room.
+    std::vector<std::uint8_t> pairs[2] = {{}, {'a'}};
+    for (auto& around : pairs) {
+      for (int i = 0; i < 24; ++i) around.insert(around.end(), filler.begin(), filler.end());
+    }
+    std::vector<std::uint8_t> bytes;
     for (unsigned pair = 0; pair < 0x10000; ++pair) {
-      std::vector<std::uint8_t> bytes;
-      if (pair % 2 == 1) bytes.push_back('a');
-      for (int i = 0; i < 24; ++i) bytes.insert(bytes.end(), filler.begin(), filler.end());
+      bytes = pairs[pair % 2];
       const std::size_t at = bytes.size() - 48 + std::size_t{2} * (pair % 8 + 1);
       bytes[at] = static_cast<std::uint8_t>(pair >> 8);
       bytes[at + 1] = static_cast<std::uint8_t>(pair);
