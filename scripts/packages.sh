@@ -8,6 +8,7 @@ TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-d
                xvfb xauth xdotool xclip x11-utils desktop-file-utils appstream dpkg-dev file time)
 BUILD_PACKAGES+=(scdoc)  # manual pages
 TEST_PACKAGES+=(lintian)  # Debian's checks of the package
+TEST_PACKAGES+=(ccache)  # the package's builds take the objects the tests' builds compiled
 TEST_PACKAGES+=(reuse)  # licence and copyright of every file
 TEST_PACKAGES+=(bash-completion zsh fish)  # shell completion tests
 BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's frame
@@ -17,7 +18,7 @@ TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
 # The ARM64 build, its test run, and the arm64 root of C library and Qt it is built against.
 ARM64_BUILD_PACKAGES=(g++-aarch64-linux-gnu)
 TEST_PACKAGES+=("${ARM64_BUILD_PACKAGES[@]}" qemu-user googletest)
-ARM64_RUNTIME=build/arm64/runtime
+ARM64_RUNTIME=build/arm64-runtime
 # What scripts/arm64-runtime puts into that root: the C library and C++ runtime, and the arm64
 # forms of the libraries' development packages above (qt6-base-private-dev brings qt6-base-dev,
 # and the tests' input method needs it).
