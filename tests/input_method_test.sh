@@ -14,7 +14,16 @@ if [ -z "${INSIDE_SESSION:-}" ]; then
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
   done
   scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
+  # Services the session's bus started may still be writing their settings into it as they exit.
+  remove_scratch() {
+    local tries
+    for ((tries = 0; tries < 50; tries++)); do
+      rm -rf "$scratch" 2>/dev/null && return
+      sleep 0.2
+    done
+    rm -rf "$scratch" || true
+  }
+  trap remove_scratch EXIT
   mkdir -p "$scratch"/{home,config,data,cache,runtime,texts}
   chmod 700 "$scratch/runtime"
   status=0
