@@ -47,11 +47,24 @@ printf 'abc def' >"$texts/short"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# The visible window with this name. xdotool fails when a window closes while it walks the
+# window tree, as the input method's own windows do around a start, so it is asked again.
+find_window() {  # name
+  local window tries
+  for ((tries = 0; tries < 60; tries++)); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && echo "$window" && return
+    sleep 0.5
+  done
+  echo "FAIL: no window '$1' showed" >&2
+  exit 1
+}
+
 window_program=
 start_window() {
   coproc window_program { "$program" "$texts"; }
-  form=$(timeout 30 xdotool search --sync --onlyvisible --name 'Base64 和解密解密' | head -n 1)
-  line_window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Qt line edit' | head -n 1)
+  form=$(find_window 'Base64 和解密解密')
+  line_window=$(find_window 'Qt line edit')
 }
 stop_window() {
   # Closing its input ends the program.
@@ -116,8 +129,14 @@ settled_state() {  # box
 
 # The visible windows other than the program's, for the candidate window to be told apart.
 other_windows() {
-  xdotool search --onlyvisible --name '' 2>/dev/null | sort -u
-  xdotool search --onlyvisible --class '' 2>/dev/null | sort -u
+  local windows tries
+  # As in find_window, a walk that a closing window broke is made again.
+  for ((tries = 0; tries < 50; tries++)); do
+    windows=$(xdotool search --onlyvisible --name '' 2>/dev/null &&
+      xdotool search --onlyvisible --class '' 2>/dev/null) && break
+    sleep 0.1
+  done
+  sort -u <<<"$windows"
 }
 # The candidate window's top left corner less the cursor rectangle's bottom left, or "none".
 candidate_offset() {  # box windows-before
