@@ -13,8 +13,15 @@
 
 #include "platform/text/code_page.h"
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/code_page_tables.h"
 
 namespace testing_support {
+
+// Whether the code page is converted by the program's own code (its UTF-8 transcoder, tables
+// built from iconv), which each kernel set runs its own way, rather than by iconv itself.
+inline bool ConvertedByOwnCode(const platform::CodePage& page) {
+  return page.IsUtf8() || platform::CodePageTables::For(page) != nullptr;
+}
 
 // Character sets iconv converts one byte at a time, with shift states, combining characters or
 // announcements among them, which the program accepts by name beside the numbered code pages.

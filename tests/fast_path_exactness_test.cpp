@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "code_page_samples.h"
 #include "kernel_sets.h"
 #include "platform/text/code_page.h"
 #include "platform/text/code_page_conversion.h"
-#include "platform/text/code_page_tables.h"
 #include "platform/text/iconv_conversion.h"
 #include "platform/text/utf8_transcoder.h"
 
@@ -28,7 +28,7 @@ using platform::CodePage;
 std::vector<CodePage> FastCodePages() {
   std::vector<CodePage> pages;
   for (const auto& page : CodePage::Known()) {
-    if (page.IsUtf8() || platform::CodePageTables::For(page) != nullptr) pages.push_back(page);
+    if (testing_support::ConvertedByOwnCode(page)) pages.push_back(page);
   }
   return pages;
 }

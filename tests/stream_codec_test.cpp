@@ -192,14 +192,27 @@ void ExpectPiecesGiveTheWhole(const CodePage& page, const std::u16string& text) 
   }
 }
 
+void ExpectPiecesGiveTheWholeText(const CodePage& page) {
+  SCOPED_TRACE(page.Name());
+  const std::u16string text = testing_support::SampleText(page, 3 * testing_support::kBlockUnits);
+  // The whole conversion of the code page's own characters is what one call of iconv gives.
+  EXPECT_TRUE(testing_support::Same(platform::WideCharToMultiByte(page, text),
+                                    testing_support::OneIconvCall(page, text)));
+  ExpectPiecesGiveTheWhole(page, text);
+}
+
+// Split by who converts the code page, so that the runs with each kernel set can leave out the
+// code pages iconv converts: their text never reaches the set's own conversions, and the Base64
+// and UTF-8 text around it are what every code page's streams take through the set.
 TEST(CodePages, PiecesAndBlocksGiveWhatTheWholeTextGives) {
   for (const CodePage& page : AcceptedCodePages()) {
-    SCOPED_TRACE(page.Name());
-    const std::u16string text = testing_support::SampleText(page, 3 * testing_support::kBlockUnits);
-    // The whole conversion of the code page's own characters is what one call of iconv gives.
-    EXPECT_TRUE(testing_support::Same(platform::WideCharToMultiByte(page, text),
-                                      testing_support::OneIconvCall(page, text)));
-    ExpectPiecesGiveTheWhole(page, text);
+    if (testing_support::ConvertedByOwnCode(page)) ExpectPiecesGiveTheWholeText(page);
+  }
+}
+
+TEST(IconvCodePages, PiecesAndBlocksGiveWhatTheWholeTextGives) {
+  for (const CodePage& page : AcceptedCodePages()) {
+    if (!testing_support::ConvertedByOwnCode(page)) ExpectPiecesGiveTheWholeText(page);
   }
 }
 
