@@ -194,12 +194,16 @@ pid=
 # The close button is the title bar's last box on the right.
 start_program close "$runtime/x11"
 locate_window $((screen_width / 2)) $((screen_height / 2))
+echo "window at $origin_x,$origin_y"
 click_at $((client_width - title_height / 2)) $((title_height / 2))
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "the close button did not close the window"
+if kill -0 "$pid" 2>/dev/null; then
+  grep -qE -- '-> xdg_toplevel@[0-9]+\.destroy\(' "$log" && fail "the window closed, but the program did not end"
+  fail "the close button did not close the window"
+fi
 wait "$pid" || fail "the program ended with status $? after its close button"
 pid=
 stop_compositor

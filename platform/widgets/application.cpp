@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -78,6 +79,16 @@ void LoadQtTranslations(QCoreApplication& application) {
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
+// Qt's Wayland client can hang for good while it is torn down: its event thread may stop while
+// holding a read of the connection that the main thread prepared for it, and the thread that reads
+// the frame events then waits for that read forever. Once the window is closed the program keeps
+// nothing, and the compositor cleans up after a client that is gone, so on Wayland the process
+// ends without the teardown.
+[[noreturn]] void EndWithoutTeardown(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 QString MessageOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -125,7 +136,9 @@ void TApplication::Initialize() { QApplication::setQuitOnLastWindowClosed(true);
 int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;
   mainForm_->show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) EndWithoutTeardown(status);
+  return status;
 }
 
 QString TApplication::Title() const {

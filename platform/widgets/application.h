@@ -50,7 +50,8 @@ class TApplication {
 
   QWidget* MainForm() const { return mainForm_; }
 
-  // Shows the main form and runs the message loop until it is closed.
+  // Shows the main form and runs the message loop until it is closed. On Wayland the process then
+  // ends with the loop's status, without tearing Qt down; elsewhere the status is returned.
   int Run();
 
   // The caption of error boxes; the program sets no title, so it comes from the executable's name.
