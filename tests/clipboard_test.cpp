@@ -92,8 +92,12 @@ class ClipboardTest : public QObject {
     // Read twice: the text stays offered.
     QCOMPARE(ReadOut(kClipboard), expected);
     // Qt's clipboard in this same program asks the X server too, and gets an answer while it
-    // waits on the window's thread.
-    if (typed.isEmpty()) QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // waits on the window's thread. Qt asks with the last server time it has seen, and an owner
+    // refuses a request from before it took the selection: Qt learns the time the box took it
+    // from its events, which run between the tries.
+    if (typed.isEmpty()) {
+      QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), text, 10000);
+    }
   }
 
   void pastesOtherProgramsText_data() {
