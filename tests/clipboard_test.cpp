@@ -135,22 +135,6 @@ class ClipboardTest : public QObject {
     QCOMPARE(other.text(), QStringLiteral("theirs"));
   }
 
-  void clipboardGoesToQtToOutliveTheProgram() {
-    platform::TEdit box;
-    box.setText(QStringLiteral("kept after the end"));
-    box.selectAll();
-    box.copy();
-    QTRY_VERIFY_WITH_TIMEOUT(OwnedByThisProgram(kClipboard), 10000);
-    platform::TX11Selections::Instance()->HandOverToQt();
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->ownsClipboard(), 10000);
-    // Qt answers on this thread, so another program is waited for with the events going on.
-    QProcess reader;
-    reader.start(QStringLiteral("xclip"),
-                 {QStringLiteral("-o"), QStringLiteral("-selection"), kClipboard});
-    QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 10000);
-    QCOMPARE(reader.readAllStandardOutput(), QByteArray("kept after the end"));
-  }
-
   void selectingOffersThePrimarySelectionAndMiddleClickPastesIt() {
     platform::TEdit box;
     box.resize(300, 30);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -37,8 +38,16 @@ using Clock = std::chrono::steady_clock;
 // server copies them in and the reader copies them out go faster than larger ones, whose fewer
 // trips between the programs gain less than the cache loses.
 constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
-// How long a reader waits for the owner's next step, as Qt's clipboard does.
+// How long a paste waits for the owner, from the request to the last piece, as Qt's clipboard
+// waits for one step: the window is frozen meanwhile, so an owner that trickles or stalls gets
+// no longer than that in all.
 constexpr auto kAnswerTime = std::chrono::seconds(5);
+// At exit, a clipboard manager that has taken no piece for this long is not waited for any more;
+// one that keeps taking pieces is, up to the longest wait, so that any size it accepts is kept.
+constexpr auto kManagerSilence = std::chrono::seconds(5);
+constexpr auto kLongestHandOver = std::chrono::seconds(60);
+// The most target and property pairs one MULTIPLE request is served.
+constexpr uint32_t kMostMultiplePairs = 64;
 // An owner drops a transfer whose reader has not taken a piece for this long.
 constexpr auto kAbandonedTransfer = std::chrono::seconds(30);
 
@@ -59,14 +68,31 @@ enum TAtom : std::size_t {
   kTextPlain,
   kText,
   kIncr,
+  kMultiple,
+  kAtomPair,
+  kClipboardManager,
+  kSaveTargets,
   kTimeProperty,
   kReadProperty,
+  kSaveProperty,
   kAtomCount
 };
 
-constexpr std::array<const char*, kAtomCount> kAtomNames = {
-    "CLIPBOARD",  "TARGETS", "TIMESTAMP", "UTF8_STRING",          "text/plain;charset=utf-8",
-    "text/plain", "TEXT",    "INCR",      "SCRAMBLE64_TIMESTAMP", "SCRAMBLE64_SELECTION"};
+constexpr std::array<const char*, kAtomCount> kAtomNames = {"CLIPBOARD",
+                                                            "TARGETS",
+                                                            "TIMESTAMP",
+                                                            "UTF8_STRING",
+                                                            "text/plain;charset=utf-8",
+                                                            "text/plain",
+                                                            "TEXT",
+                                                            "INCR",
+                                                            "MULTIPLE",
+                                                            "ATOM_PAIR",
+                                                            "CLIPBOARD_MANAGER",
+                                                            "SAVE_TARGETS",
+                                                            "SCRAMBLE64_TIMESTAMP",
+                                                            "SCRAMBLE64_SELECTION",
+                                                            "SCRAMBLE64_SAVE_TARGETS"};
 
 using TAtoms = std::array<xcb_atom_t, kAtomCount>;
 
@@ -74,6 +100,7 @@ using TAtoms = std::array<xcb_atom_t, kAtomCount>;
 // properties.
 struct TConnection {
   xcb_connection_t* connection = nullptr;
+  xcb_window_t root = XCB_NONE;
   xcb_window_t window = XCB_NONE;
   TAtoms atoms{};
   std::size_t largestPiece = 0;
@@ -92,11 +119,8 @@ struct TConnection {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     if (screens.rem == 0) return false;
-    window = xcb_generate_id(connection);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &events);
+    root = screens.data->root;
+    NewWindow();
     std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
     for (std::size_t i = 0; i < kAtomCount; ++i) {
       cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])),
@@ -112,6 +136,16 @@ struct TConnection {
     const std::size_t largestRequest = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
     largestPiece = std::min(kLargestPiece, largestRequest - 1024);
     return xcb_connection_has_error(connection) == 0;
+  }
+
+  // Replaces the window by a new one, which no owner of an earlier request knows.
+  void NewWindow() {
+    if (window != XCB_NONE) xcb_destroy_window(connection, window);
+    window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
   }
 
   xcb_atom_t Selection(int mode) const {
@@ -180,32 +214,51 @@ class TX11Selections::TOwner {
     return offers_[mode]->text;
   }
 
+  void HandOverToManager() {
+    std::unique_lock lock(mutex_);
+    if (offers_[QClipboard::Clipboard] == nullptr) return;
+    handOver_ = THandOver::kAsked;
+    lastStep_ = Clock::now();
+    lock.unlock();
+    Wake();
+    lock.lock();
+    const auto start = Clock::now();
+    while (handOver_ != THandOver::kDone) {
+      const auto now = Clock::now();
+      if (now - start > kLongestHandOver || now - lastStep_ > kManagerSilence) break;
+      handedOver_.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    handOver_ = THandOver::kNone;
+  }
+
  private:
   struct TBytes {
     uint8_t* data = nullptr;
     std::size_t size = 0;
+    bool ready = false;
     TBytes() = default;
     TBytes(const TBytes&) = delete;
     TBytes& operator=(const TBytes&) = delete;
     ~TBytes() { std::free(data); }
   };
-  // The text as offered, and its UTF-8 once asked for: only the owner's thread converts it.
+  // The text as offered, and each form of it once asked for, which serves every request for
+  // that form: only the owner's thread converts it.
   struct TPayload {
     explicit TPayload(TPieceText frozen) : text(std::move(frozen)) {}
     TPieceText text;
     TBytes utf8;
-    bool converted = false;
+    TBytes latin1;
   };
   // A transfer in pieces to one reader's property.
   struct TTransfer {
     std::shared_ptr<TPayload> payload;
-    std::shared_ptr<const std::string> latin1;
     const uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t offset = 0;
     xcb_atom_t type = XCB_NONE;
     Clock::time_point lastStep;
   };
+  enum class THandOver { kNone, kAsked, kUnderWay, kDone };
 
   TOwner() = default;
 
@@ -218,6 +271,7 @@ class TX11Selections::TOwner {
     xcb_connection_t* const c = x_.connection;
     const int fd = xcb_get_file_descriptor(c);
     for (;;) {
+      bool startHandOver = false;
       {
         const std::lock_guard lock(mutex_);
         if (quit_) return;
@@ -227,7 +281,12 @@ class TX11Selections::TOwner {
                               XCB_ATOM_STRING, 8, 0, nullptr);
           askedForTime_ = true;
         }
+        if (handOver_ == THandOver::kAsked) {
+          handOver_ = THandOver::kUnderWay;
+          startHandOver = true;
+        }
       }
+      if (startHandOver) StartHandOver();
       while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
         Handle(event);
         std::free(event);
@@ -269,6 +328,12 @@ class TX11Selections::TOwner {
       case XCB_SELECTION_REQUEST:
         Requested(reinterpret_cast<xcb_selection_request_event_t*>(event));
         break;
+      case XCB_SELECTION_NOTIFY:
+        if (reinterpret_cast<xcb_selection_notify_event_t*>(event)->target ==
+            x_.atoms[kSaveTargets]) {
+          EndHandOver();
+        }
+        break;
       default:
         break;
     }
@@ -290,6 +355,10 @@ class TX11Selections::TOwner {
                         transfer.data + transfer.offset);
     transfer.offset += length;
     transfer.lastStep = Clock::now();
+    {
+      const std::lock_guard lock(mutex_);
+      lastStep_ = transfer.lastStep;
+    }
     if (length == 0) EndTransfer(found);
   }
 
@@ -324,11 +393,10 @@ class TX11Selections::TOwner {
     for (int mode = 0; mode < kModes; ++mode) {
       if (!acquiring[mode]) continue;
       xcb_set_selection_owner(x_.connection, x_.window, x_.Selection(mode), time);
-      const TReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-          x_.connection, xcb_get_selection_owner(x_.connection, x_.Selection(mode)), nullptr));
+      const bool owned = OwnerOf(x_.Selection(mode)) == x_.window;
       const std::lock_guard lock(mutex_);
       if (acquiring_[mode]) continue;  // offered again meanwhile: the next time settles it
-      if (owner != nullptr && owner->owner == x_.window) {
+      if (owned) {
         ownedSince_[mode] = time;
       } else {
         // Another program took the selection after the text was offered.
@@ -336,6 +404,12 @@ class TX11Selections::TOwner {
         ownedSince_[mode] = XCB_CURRENT_TIME;
       }
     }
+  }
+
+  xcb_window_t OwnerOf(xcb_atom_t selection) const {
+    const TReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        x_.connection, xcb_get_selection_owner(x_.connection, selection), nullptr));
+    return owner == nullptr ? xcb_window_t{XCB_NONE} : owner->owner;
   }
 
   void Cleared(const xcb_selection_clear_event_t* event) {
@@ -347,6 +421,40 @@ class TX11Selections::TOwner {
     if (event->time != XCB_CURRENT_TIME && event->time < ownedSince_[mode]) return;
     offers_[mode] = nullptr;
     ownedSince_[mode] = XCB_CURRENT_TIME;
+  }
+
+  // Asks the clipboard manager to take the clipboard's text over, as the freedesktop.org
+  // clipboard manager convention has it; the manager then reads the text as any other program.
+  // Only a text the server still knows as ours is handed over, so that another program's copy is
+  // never replaced by one this program no longer offers.
+  void StartHandOver() {
+    xcb_connection_t* const c = x_.connection;
+    xcb_timestamp_t since = XCB_CURRENT_TIME;
+    {
+      const std::lock_guard lock(mutex_);
+      since = ownedSince_[QClipboard::Clipboard];
+    }
+    if (since == XCB_CURRENT_TIME || OwnerOf(x_.atoms[kClipboard]) != x_.window ||
+        OwnerOf(x_.atoms[kClipboardManager]) == XCB_NONE) {
+      EndHandOver();
+      return;
+    }
+    const std::array<xcb_atom_t, 3> targets = {x_.atoms[kUtf8String], x_.atoms[kTextPlainUtf8],
+                                               XCB_ATOM_STRING};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, x_.window, x_.atoms[kSaveProperty], XCB_ATOM_ATOM,
+                        32, targets.size(), targets.data());
+    xcb_convert_selection(c, x_.window, x_.atoms[kClipboardManager], x_.atoms[kSaveTargets],
+                          x_.atoms[kSaveProperty], since);
+  }
+
+  // The manager has taken the text, or refused it; either way nothing more is waited for.
+  void EndHandOver() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (handOver_ != THandOver::kUnderWay) return;
+      handOver_ = THandOver::kDone;
+    }
+    handedOver_.notify_all();
   }
 
   void Requested(const xcb_selection_request_event_t* request) {
@@ -369,74 +477,111 @@ class TX11Selections::TOwner {
     }
     const bool current = payload != nullptr && since != XCB_CURRENT_TIME &&
                          (request->time == XCB_CURRENT_TIME || request->time >= since);
-    // Nothing may end this thread: a request it has no memory for is refused, as one for a form
-    // it does not offer is.
-    try {
-      if (current && Answer(*request, property, payload, since)) notify.property = property;
-    } catch (const std::exception&) {
-      notify.property = XCB_NONE;
+    // Only other windows are served. A transfer in pieces watches the requestor's properties and
+    // stops watching them at its end, which on this thread's own window would stop the server
+    // times it takes the selections with.
+    if (current && request->requestor != x_.window) {
+      const bool answered =
+          request->target == x_.atoms[kMultiple]
+              ? request->property != XCB_NONE &&
+                    AnswerMultiple(request->requestor, property, payload, since)
+              : AnswerSafely(request->requestor, request->target, property, payload, since);
+      if (answered) notify.property = property;
     }
     xcb_send_event(x_.connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
   }
 
-  bool Answer(const xcb_selection_request_event_t& request, xcb_atom_t property,
+  // Nothing may end this thread: a request it has no memory for is refused, as one for a form it
+  // does not offer is.
+  bool AnswerSafely(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property,
+                    const std::shared_ptr<TPayload>& payload, xcb_timestamp_t since) {
+    try {
+      return Answer(requestor, target, property, payload, since);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  // The requestor's property holds pairs of a target and a property, each answered as a request
+  // of its own; a pair that is not has its property replaced by None.
+  bool AnswerMultiple(xcb_window_t requestor, xcb_atom_t property,
+                      const std::shared_ptr<TPayload>& payload, xcb_timestamp_t since) {
+    xcb_connection_t* const c = x_.connection;
+    TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         kMostMultiplePairs * 2),
+        nullptr));
+    if (reply == nullptr || reply->type == XCB_NONE || reply->format != 32) return false;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+    std::vector<xcb_atom_t> pairs(values, values + count - count % 2);
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+      const bool answered = pairs[i] != x_.atoms[kMultiple] && pairs[i + 1] != XCB_NONE &&
+                            AnswerSafely(requestor, pairs[i], pairs[i + 1], payload, since);
+      if (!answered) pairs[i + 1] = XCB_NONE;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, reply->type, 32,
+                        static_cast<uint32_t>(pairs.size()), pairs.data());
+    return true;
+  }
+
+  bool Answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property,
               const std::shared_ptr<TPayload>& payload, xcb_timestamp_t since) {
     xcb_connection_t* const c = x_.connection;
     const TAtoms& atoms = x_.atoms;
-    const xcb_atom_t target = request.target;
     if (target == atoms[kTargets]) {
-      const std::array<xcb_atom_t, 7> targets = {
-          atoms[kTargets],   atoms[kTimestamp], atoms[kUtf8String], atoms[kTextPlainUtf8],
-          atoms[kTextPlain], atoms[kText],      XCB_ATOM_STRING};
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+      const std::array<xcb_atom_t, 8> targets = {
+          atoms[kTargets],       atoms[kTimestamp], atoms[kMultiple], atoms[kUtf8String],
+          atoms[kTextPlainUtf8], atoms[kTextPlain], atoms[kText],     XCB_ATOM_STRING};
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                           targets.size(), targets.data());
       return true;
     }
     if (target == atoms[kTimestamp]) {
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER,
-                          32, 1, &since);
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                          &since);
       return true;
     }
+    const TBytes* form = nullptr;
+    if (target == XCB_ATOM_STRING) {
+      form = ConvertToLatin1(*payload);
+    } else if (target == atoms[kUtf8String] || target == atoms[kTextPlainUtf8] ||
+               target == atoms[kTextPlain] || target == atoms[kText]) {
+      form = ConvertToUtf8(*payload);
+    }
+    if (form == nullptr) return false;
     TTransfer transfer;
     transfer.payload = payload;
     transfer.type = target == atoms[kText] ? atoms[kUtf8String] : target;
-    if (target == XCB_ATOM_STRING) {
-      auto latin1 = std::make_shared<std::string>(Latin1(payload->text));
-      transfer.data = reinterpret_cast<const uint8_t*>(latin1->data());
-      transfer.size = latin1->size();
-      transfer.latin1 = std::move(latin1);
-    } else if (target == atoms[kUtf8String] || target == atoms[kTextPlainUtf8] ||
-               target == atoms[kTextPlain] || target == atoms[kText]) {
-      if (!ConvertToUtf8(*payload)) return false;
-      transfer.data = payload->utf8.data;
-      transfer.size = payload->utf8.size;
-    } else {
-      return false;
-    }
+    transfer.data = form->data;
+    transfer.size = form->size;
     if (transfer.size <= x_.largestPiece) {
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, transfer.type, 8,
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, transfer.type, 8,
                           static_cast<uint32_t>(transfer.size), transfer.data);
       return true;
     }
     // Too long for one property: the reader takes it piece by piece, deleting each piece to ask
     // for the next.
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
+    xcb_change_window_attributes(c, requestor, XCB_CW_EVENT_MASK, &events);
     const auto lowerBound = static_cast<uint32_t>(std::min<std::size_t>(transfer.size, UINT32_MAX));
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, atoms[kIncr], 32, 1,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, atoms[kIncr], 32, 1,
                         &lowerBound);
     transfer.lastStep = Clock::now();
-    transfers_[{request.requestor, property}] = std::move(transfer);
+    transfers_[{requestor, property}] = std::move(transfer);
     return true;
   }
 
-  static bool ConvertToUtf8(TPayload& payload) {
-    if (payload.converted) return true;
+  // Null where there is no memory for it.
+  static const TBytes* ConvertToUtf8(TPayload& payload) {
+    TBytes& utf8 = payload.utf8;
+    if (utf8.ready) return &utf8;
     const std::size_t room = MostUtf8Bytes(static_cast<std::size_t>(payload.text.size()));
     // Only the bytes written are touched, so the room reserved beyond them costs no memory.
     auto* bytes = static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(room, 1)));
-    if (bytes == nullptr) return false;
+    if (bytes == nullptr) return nullptr;
     AdviseHugePages(bytes, room);
     std::size_t written = 0;
     char16_t held = 0;  // a high surrogate that ended the last run, whose pair may start the next
@@ -464,27 +609,36 @@ class TX11Selections::TOwner {
         fitted != nullptr) {
       bytes = fitted;
     }
-    payload.utf8.data = bytes;
-    payload.utf8.size = written;
-    payload.converted = true;
-    return true;
+    utf8.data = bytes;
+    utf8.size = written;
+    utf8.ready = true;
+    return &utf8;
   }
 
-  // For the oldest readers: characters beyond Latin-1 become question marks.
-  static std::string Latin1(const TPieceText& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
+  // For the oldest readers: characters beyond Latin-1 become question marks. Null where there is
+  // no memory for it.
+  static const TBytes* ConvertToLatin1(TPayload& payload) {
+    TBytes& latin1 = payload.latin1;
+    if (latin1.ready) return &latin1;
+    const auto room = static_cast<std::size_t>(payload.text.size());
+    auto* bytes = static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(room, 1)));
+    if (bytes == nullptr) return nullptr;
+    AdviseHugePages(bytes, room);
+    std::size_t written = 0;
     bool afterHigh = false;
-    text.ForEachRun([&](const char16_t* data, qsizetype length) {
+    payload.text.ForEachRun([&](const char16_t* data, qsizetype length) {
       for (qsizetype i = 0; i < length; ++i) {
         const char16_t unit = data[i];
         const bool secondHalf = afterHigh && IsLowSurrogate(unit);
         afterHigh = IsHighSurrogate(unit);
         if (secondHalf) continue;
-        bytes.push_back(unit < 0x100 ? static_cast<char>(unit) : '?');
+        bytes[written++] = unit < 0x100 ? static_cast<uint8_t>(unit) : uint8_t{'?'};
       }
     });
-    return bytes;
+    latin1.data = bytes;
+    latin1.size = written;
+    latin1.ready = true;
+    return &latin1;
   }
 
   TConnection x_;
@@ -499,6 +653,9 @@ class TX11Selections::TOwner {
   std::array<bool, kModes> acquiring_{};
   std::array<xcb_timestamp_t, kModes> ownedSince_{};
   bool quit_ = false;
+  THandOver handOver_ = THandOver::kNone;
+  Clock::time_point lastStep_;  // the last piece any reader took
+  std::condition_variable handedOver_;
 };
 
 // Reads another program's selection on the window's thread, as a paste waits for it anyway.
@@ -514,6 +671,7 @@ class TX11Selections::TReader {
   std::optional<TPieceText> Read(int mode) {
     xcb_connection_t* const c = x_.connection;
     if (xcb_connection_has_error(c) != 0) return std::nullopt;
+    const auto deadline = Clock::now() + kAnswerTime;
     const xcb_atom_t selection = x_.Selection(mode);
     const TReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
@@ -524,12 +682,13 @@ class TX11Selections::TReader {
     xcb_delete_property(c, window, property);
     xcb_convert_selection(c, window, selection, x_.atoms[kUtf8String], property, XCB_CURRENT_TIME);
     xcb_flush(c);
-    const TReply<xcb_generic_event_t> answer(WaitFor([&](const xcb_generic_event_t* event) {
-      return (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
-             reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
-    }));
-    if (answer == nullptr ||
-        reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get())->property == XCB_NONE) {
+    const TReply<xcb_generic_event_t> answer(
+        WaitFor(deadline, [&](const xcb_generic_event_t* event) {
+          return (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
+                 reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
+        }));
+    if (answer == nullptr) return GiveUp();
+    if (reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get())->property == XCB_NONE) {
       return std::nullopt;
     }
     TReply<xcb_get_property_reply_t> reply = TakeProperty();
@@ -537,29 +696,26 @@ class TX11Selections::TReader {
     TTextBuilder text;
     if (reply->type != x_.atoms[kIncr]) {
       text.Reserve(Value(*reply).size());
-      text.Append(reply->type, Value(*reply));
+      text.Append(Value(*reply));
       return text.Finish();
     }
-    // The owner gives a lower bound of the length, or nothing.
-    uint32_t lowerBound = 0;
-    if (Value(*reply).size() >= sizeof lowerBound) {
-      std::memcpy(&lowerBound, Value(*reply).data(), sizeof lowerBound);
-    }
-    if (lowerBound > 0) text.Reserve(lowerBound);
-    // Taking the INCR property deleted it, which asked for the first piece; taking each piece
-    // asks for the next, which the owner prepares while this one is converted.
+    // The INCR property gives a lower bound of the length, which the owner may make up: room is
+    // taken only for what arrives. Taking the INCR property deleted it, which asked for the first
+    // piece; taking each piece asks for the next, which the owner prepares while this one is
+    // converted.
     for (;;) {
-      const TReply<xcb_generic_event_t> piece(WaitFor([&](const xcb_generic_event_t* event) {
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        return notify->window == window && notify->atom == property &&
-               notify->state == XCB_PROPERTY_NEW_VALUE;
-      }));
-      if (piece == nullptr) return std::nullopt;
+      const TReply<xcb_generic_event_t> piece(
+          WaitFor(deadline, [&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            return notify->window == window && notify->atom == property &&
+                   notify->state == XCB_PROPERTY_NEW_VALUE;
+          }));
+      if (piece == nullptr) return GiveUp();
       reply = TakeProperty();
       if (reply == nullptr) return std::nullopt;
       if (Value(*reply).empty()) return text.Finish();
-      text.Append(reply->type, Value(*reply));
+      text.Append(Value(*reply));
     }
   }
 
@@ -575,15 +731,13 @@ class TX11Selections::TReader {
       AdviseHugePages(block_.data(), block_.capacity() * sizeof(char16_t));
     }
 
-    void Append(xcb_atom_t type, std::span<const uint8_t> bytes) {
+    // The bytes are read as UTF-8 whatever type the owner gives them, since UTF-8 is what was
+    // asked for; Qt reads an answer in the form it asked for too.
+    void Append(std::span<const uint8_t> bytes) {
       // At most one unit a byte, and the few bytes left over from the last piece.
       const std::size_t most = bytes.size() + cutOff_.size();
       if (block_.capacity() - block_.size() < most) {
         Reserve(std::max({most, kBlockUnits, static_cast<std::size_t>(text_.size())}));
-      }
-      if (type == XCB_ATOM_STRING) {
-        block_.append(bytes.begin(), bytes.end());
-        return;
       }
       if (!cutOff_.empty()) {
         const std::size_t had = cutOff_.size();
@@ -606,11 +760,14 @@ class TX11Selections::TReader {
       cutOff_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(consumed), bytes.end());
     }
 
+    // Reads as Qt reads a text from another program: a sequence cut off by the end of the text
+    // gives a U+FFFD for each of its bytes, and a byte order mark at the start is dropped.
     TPieceText Finish() {
-      if (!cutOff_.empty()) AppendUtf8AsUtf16(cutOff_, block_);
+      block_.append(cutOff_.size(), u'\uFFFD');
       // Some programs end their text with a NUL, which Qt drops too.
       if (!block_.empty() && block_.back() == u'\0') block_.pop_back();
       Flush();
+      if (!text_.isEmpty() && text_.at(0) == u'\uFEFF') text_.Remove(0, 1);
       return std::move(text_);
     }
 
@@ -628,6 +785,16 @@ class TX11Selections::TReader {
   };
 
   TReader() = default;
+
+  // An owner that does not answer in time: nothing is pasted, as Qt pastes nothing then, rather
+  // than a text that would pass for the whole one. Its late answers go to a window of the past,
+  // and Qt is not asked, which would keep the window waiting for the same owner again.
+  std::optional<TPieceText> GiveUp() {
+    x_.NewWindow();
+    xcb_flush(x_.connection);
+    if (xcb_connection_has_error(x_.connection) != 0) return std::nullopt;
+    return TPieceText();
+  }
 
   static std::span<const uint8_t> Value(const xcb_get_property_reply_t& reply) {
     auto& mutableReply = const_cast<xcb_get_property_reply_t&>(reply);
@@ -648,12 +815,11 @@ class TX11Selections::TReader {
     return reply;
   }
 
-  // The next event that `wanted` accepts, others dropped; null once the owner has kept silent
-  // for kAnswerTime or the connection broke.
+  // The next event that `wanted` accepts, others dropped; null once the deadline has passed or
+  // the connection broke.
   template <typename Wanted>
-  xcb_generic_event_t* WaitFor(Wanted wanted) {
+  xcb_generic_event_t* WaitFor(Clock::time_point deadline, Wanted wanted) {
     xcb_connection_t* const c = x_.connection;
-    const auto deadline = Clock::now() + kAnswerTime;
     for (;;) {
       while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
         if (wanted(event)) return event;
@@ -674,14 +840,10 @@ class TX11Selections::TReader {
 TX11Selections::TX11Selections(std::unique_ptr<TOwner> owner, std::unique_ptr<TReader> reader)
     : owner_(std::move(owner)), reader_(std::move(reader)) {
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-          &TX11Selections::HandOverToQt);
+          &TX11Selections::HandOverToManager);
 }
 
-void TX11Selections::HandOverToQt() {
-  if (const auto text = Offered(QClipboard::Clipboard)) {
-    QGuiApplication::clipboard()->setText(text->ToQString(), QClipboard::Clipboard);
-  }
-}
+void TX11Selections::HandOverToManager() { owner_->HandOverToManager(); }
 
 TX11Selections::~TX11Selections() = default;
 

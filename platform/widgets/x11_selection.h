@@ -29,14 +29,15 @@ class TX11Selections : public QObject {
   void Offer(QClipboard::Mode mode, const TPieceText& text);
   // The text this program offers on the selection, unless another program has taken it since.
   std::optional<TPieceText> Offered(QClipboard::Mode mode) const;
-  // Another program's text on the selection, as UTF-8 or plain text; empty when the selection
-  // has no owner. Null when the owner gave no text in those forms or stopped answering, so that
-  // the caller can ask Qt, which knows more forms.
+  // Another program's text on the selection, read as UTF-8 within one deadline however the
+  // owner trickles; empty when the selection has no owner or the owner did not finish in time.
+  // Null when the owner gave no text in that form, so that the caller can ask Qt, which knows
+  // more forms.
   std::optional<TPieceText> Read(QClipboard::Mode mode);
-  // Gives the clipboard's text to Qt's clipboard, which hands what it owns to a clipboard manager
-  // when the program ends, so that a copy outlives the program as a line edit's does. Done when
-  // the application is about to quit.
-  void HandOverToQt();
+  // Hands the clipboard's text, if this program still owns the clipboard, to a clipboard manager
+  // and waits while the manager takes it, so that a copy of any size the manager accepts
+  // outlives the program. Done when the application is about to quit.
+  void HandOverToManager();
 
  private:
   class TOwner;
