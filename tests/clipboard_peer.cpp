@@ -1,0 +1,371 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+// Another X11 program as a hostile or merely unusual peer of the clipboard, for the clipboard
+// peer tests. Each role is one command; results go to standard output, one line each.
+//   own-window-request    asks the clipboard's owner with the owner's own window as requestor and
+//                         takes each piece it finds there; says whether a property was left there
+//   serve BEHAVIOUR [HEX] owns the clipboard, says "ready" and answers as BEHAVIOUR says:
+//                         stall (never answers), silence (two pieces, then nothing), trickle (16
+//                         bytes a second), huge-claim (claims 0xFFFFFFFF bytes, gives 10), bytes
+//                         (HEX as UTF8_STRING), as-string (HEX, typed STRING, for UTF8_STRING)
+//   hold-string N         asks for the clipboard as STRING on N properties, says "held K" once K
+//                         answers came, and holds them unread until standard input ends
+//   multiple              asks for UTF8_STRING, STRING and an unknown target at once (MULTIPLE)
+//   manager [refuse]      a clipboard manager: on SAVE_TARGETS reads the clipboard as UTF8_STRING
+//                         and says its length and FNV-1a hash, or refuses
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TFree {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using TReply = std::unique_ptr<T, TFree>;
+
+xcb_connection_t* c = nullptr;
+xcb_window_t root = XCB_NONE;
+
+xcb_atom_t Atom(const char* name) {
+  const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  return reply == nullptr ? xcb_atom_t{XCB_NONE} : reply->atom;
+}
+
+xcb_window_t NewWindow() {
+  const xcb_window_t window = xcb_generate_id(c);
+  const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  return window;
+}
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", byte);
+    hex += two;
+  }
+  return hex;
+}
+
+std::string FromHex(const char* hex) {
+  std::string bytes;
+  for (std::size_t i = 0; hex[i] != 0 && hex[i + 1] != 0; i += 2) {
+    bytes.push_back(static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+// The next event, or null once `deadline` has passed.
+xcb_generic_event_t* NextEvent(Clock::time_point deadline) {
+  for (;;) {
+    if (xcb_generic_event_t* event = xcb_poll_for_event(c)) return event;
+    if (xcb_connection_has_error(c) != 0) std::exit(3);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return nullptr;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left));
+  }
+}
+
+int Type(const xcb_generic_event_t* event) { return event->response_type & 0x7F; }
+
+struct TProperty {
+  xcb_atom_t type = XCB_NONE;
+  std::string bytes;
+};
+
+TProperty GetProperty(xcb_window_t window, xcb_atom_t property, bool remove) {
+  const TReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(c,
+                             xcb_get_property(c, remove ? 1 : 0, window, property,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                             nullptr));
+  TProperty result;
+  if (reply == nullptr) return result;
+  result.type = reply->type;
+  result.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+  return result;
+}
+
+// Asks for `target` of the clipboard on `property` and waits for the answer; false if refused.
+bool Convert(xcb_window_t window, xcb_atom_t target, xcb_atom_t property) {
+  xcb_convert_selection(c, window, Atom("CLIPBOARD"), target, property, XCB_CURRENT_TIME);
+  xcb_flush(c);
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (xcb_generic_event_t* event = NextEvent(deadline)) {
+    const TReply<xcb_generic_event_t> owned(event);
+    if (Type(event) != XCB_SELECTION_NOTIFY) continue;
+    return reinterpret_cast<xcb_selection_notify_event_t*>(event)->property != XCB_NONE;
+  }
+  return false;
+}
+
+// The whole text of an answer, read piece by piece where it comes in pieces.
+std::string ReadAnswer(xcb_window_t window, xcb_atom_t property) {
+  TProperty first = GetProperty(window, property, true);
+  if (first.type != Atom("INCR")) return first.bytes;
+  std::string text;
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (xcb_generic_event_t* event = NextEvent(deadline)) {
+    const TReply<xcb_generic_event_t> owned(event);
+    if (Type(event) != XCB_PROPERTY_NOTIFY) continue;
+    const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (notify->atom != property || notify->state != XCB_PROPERTY_NEW_VALUE) continue;
+    const TProperty piece = GetProperty(window, property, true);
+    if (piece.bytes.empty()) return text;
+    text += piece.bytes;
+  }
+  return "(transfer stopped)";
+}
+
+void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = property;
+  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&notify));
+  // A round trip, so that the server has sent the answer on before this peer may end: the server
+  // drops what a program that went away left unread.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool Own(xcb_window_t window, xcb_atom_t selection) {
+  xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+  const TReply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+  return owner != nullptr && owner->owner == window;
+}
+
+int OwnWindowRequest() {
+  const xcb_atom_t clipboard = Atom("CLIPBOARD");
+  const TReply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+  if (owner == nullptr || owner->owner == XCB_NONE) return 2;
+  const xcb_atom_t property = Atom("PEER_ON_OWNERS_WINDOW");
+  xcb_convert_selection(c, owner->owner, clipboard, Atom("UTF8_STRING"), property,
+                        XCB_CURRENT_TIME);
+  xcb_flush(c);
+  // Whatever the owner puts on its own window is taken, as a reader would take it.
+  bool left = false;
+  const auto end = Clock::now() + std::chrono::seconds(1);
+  while (Clock::now() < end) {
+    if (GetProperty(owner->owner, property, true).type != XCB_NONE) left = true;
+    usleep(5000);
+  }
+  Say(left ? "property-left" : "no-property");
+  return 0;
+}
+
+struct TTransfer {
+  int sent = 0;
+  bool waiting = true;  // for the reader to delete the last piece
+  Clock::time_point due;
+};
+
+int Serve(const std::string& behaviour, const std::string& bytes) {
+  const xcb_window_t window = NewWindow();
+  const xcb_atom_t targets = Atom("TARGETS");
+  const xcb_atom_t utf8 = Atom("UTF8_STRING");
+  const xcb_atom_t incr = Atom("INCR");
+  if (!Own(window, Atom("CLIPBOARD"))) return 2;
+  Say("ready");
+  std::map<std::pair<xcb_window_t, xcb_atom_t>, TTransfer> transfers;
+  const auto sendPiece = [&](xcb_window_t requestor, xcb_atom_t property, TTransfer& transfer) {
+    std::string piece;
+    if (behaviour == "huge-claim") {
+      if (transfer.sent == 0) piece = "0123456789";
+    } else {
+      piece.assign(16, 'x');
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, utf8, 8,
+                        static_cast<uint32_t>(piece.size()), piece.data());
+    ++transfer.sent;
+    transfer.waiting = true;
+    return !piece.empty();
+  };
+  for (;;) {
+    auto deadline = Clock::now() + std::chrono::seconds(60);
+    for (const auto& [key, transfer] : transfers) {
+      if (!transfer.waiting) deadline = std::min(deadline, transfer.due);
+    }
+    xcb_generic_event_t* event = NextEvent(deadline);
+    for (auto it = transfers.begin(); it != transfers.end();) {
+      TTransfer& transfer = it->second;
+      const bool due = !transfer.waiting && transfer.due <= Clock::now();
+      it = due && !sendPiece(it->first.first, it->first.second, transfer) ? transfers.erase(it)
+                                                                          : std::next(it);
+    }
+    xcb_flush(c);
+    if (event == nullptr) continue;
+    const TReply<xcb_generic_event_t> owned(event);
+    if (Type(event) == XCB_PROPERTY_NOTIFY) {
+      const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+      const auto found = transfers.find({notify->window, notify->atom});
+      if (notify->state != XCB_PROPERTY_DELETE || found == transfers.end()) continue;
+      TTransfer& transfer = found->second;
+      if (!transfer.waiting) continue;
+      transfer.waiting = false;
+      transfer.due = Clock::now();
+      if (behaviour == "trickle" && transfer.sent > 0) transfer.due += std::chrono::seconds(1);
+      // A silent owner gives two pieces and never another.
+      if (behaviour == "silence" && transfer.sent >= 2) transfer.due += std::chrono::hours(1);
+      continue;
+    }
+    if (Type(event) != XCB_SELECTION_REQUEST || behaviour == "stall") continue;
+    const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+    if (request.target == targets) {
+      const std::vector<xcb_atom_t> offered = {targets, utf8};
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                          XCB_ATOM_ATOM, 32, static_cast<uint32_t>(offered.size()), offered.data());
+      Notify(request, request.property);
+      continue;
+    }
+    if (request.target != utf8) {
+      Notify(request, XCB_NONE);
+      continue;
+    }
+    if (behaviour == "bytes" || behaviour == "as-string") {
+      const xcb_atom_t type = behaviour == "bytes" ? utf8 : xcb_atom_t{XCB_ATOM_STRING};
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, 8,
+                          static_cast<uint32_t>(bytes.size()), bytes.data());
+      Notify(request, request.property);
+      continue;
+    }
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
+    const uint32_t claimed = behaviour == "huge-claim" ? 0xFFFFFFFFU : 1000U;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, incr, 32, 1,
+                        &claimed);
+    transfers[{request.requestor, request.property}] = TTransfer{};
+    Notify(request, request.property);
+  }
+}
+
+int HoldString(int count) {
+  const xcb_window_t window = NewWindow();
+  const xcb_atom_t clipboard = Atom("CLIPBOARD");
+  std::vector<xcb_atom_t> properties;
+  for (int i = 0; i < count; ++i) {
+    properties.push_back(Atom(("PEER_HELD_" + std::to_string(i)).c_str()));
+    xcb_convert_selection(c, window, clipboard, XCB_ATOM_STRING, properties.back(),
+                          XCB_CURRENT_TIME);
+  }
+  xcb_flush(c);
+  int answered = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  for (int notified = 0; notified < count;) {
+    const TReply<xcb_generic_event_t> event(NextEvent(deadline));
+    if (event == nullptr) break;
+    if (Type(event.get()) != XCB_SELECTION_NOTIFY) continue;
+    ++notified;
+    if (reinterpret_cast<xcb_selection_notify_event_t*>(event.get())->property != XCB_NONE) {
+      ++answered;
+    }
+  }
+  Say("held " + std::to_string(answered));
+  char ignored[64];
+  while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+  }
+  return 0;
+}
+
+int Multiple() {
+  const xcb_window_t window = NewWindow();
+  const xcb_atom_t pairsProperty = Atom("PEER_PAIRS");
+  const std::vector<xcb_atom_t> pairs = {
+      Atom("UTF8_STRING"),         Atom("PEER_A"), XCB_ATOM_STRING, Atom("PEER_B"),
+      Atom("PEER_UNKNOWN_TARGET"), Atom("PEER_C")};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pairsProperty, Atom("ATOM_PAIR"), 32,
+                      static_cast<uint32_t>(pairs.size()), pairs.data());
+  if (!Convert(window, Atom("MULTIPLE"), pairsProperty)) {
+    Say("refused");
+    return 0;
+  }
+  const TProperty answered = GetProperty(window, pairsProperty, false);
+  std::vector<xcb_atom_t> back(answered.bytes.size() / 4);
+  std::memcpy(back.data(), answered.bytes.data(), back.size() * 4);
+  for (std::size_t i = 1; i < back.size(); i += 2) {
+    Say(back[i] == XCB_NONE ? std::string("none") : Hex(ReadAnswer(window, back[i])));
+  }
+  return 0;
+}
+
+int Manager(bool refuse) {
+  const xcb_window_t window = NewWindow();
+  if (!Own(window, Atom("CLIPBOARD_MANAGER"))) return 2;
+  Say("ready");
+  const xcb_atom_t saveTargets = Atom("SAVE_TARGETS");
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (xcb_generic_event_t* event = NextEvent(deadline)) {
+    const TReply<xcb_generic_event_t> owned(event);
+    if (Type(event) != XCB_SELECTION_REQUEST) continue;
+    const auto request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+    if (request.target != saveTargets || refuse) {
+      Notify(request, XCB_NONE);
+      if (refuse) Say("refused");
+      if (refuse) return 0;
+      continue;
+    }
+    const xcb_atom_t property = Atom("PEER_SAVED");
+    std::string text = "(refused)";
+    if (Convert(window, Atom("UTF8_STRING"), property)) text = ReadAnswer(window, property);
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char byte : text) hash = (hash ^ byte) * 0x100000001b3ULL;
+    Notify(request, request.property);
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %016llx", text.size(),
+                  static_cast<unsigned long long>(hash));
+    Say(line);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  int screenNumber = 0;
+  c = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(c) != 0) return 2;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  root = screens.data->root;
+  const std::string role = argv[1];
+  if (role == "own-window-request") return OwnWindowRequest();
+  if (role == "serve" && argc >= 3) return Serve(argv[2], argc >= 4 ? FromHex(argv[3]) : "");
+  if (role == "hold-string" && argc >= 3) return HoldString(std::atoi(argv[2]));
+  if (role == "multiple") return Multiple();
+  if (role == "manager") return Manager(argc >= 3 && std::string(argv[2]) == "refuse");
+  return 2;
+}

@@ -1,0 +1,306 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+// The boxes' clipboard against hostile and unusual X11 peers (clipboard_peer), with QLineEdit
+// beside the box where the box should do as a line edit does. A paste freezes the window that
+// pastes, so each paste runs in a child process of this test (`--paste-into box|line-edit`),
+// the box's and the line edit's at once, each timing its own paste.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/widgets/edit.h"
+#include "platform/widgets/x11_selection.h"
+
+namespace {
+
+const QString kClipboard = QStringLiteral("clipboard");
+
+QString PeerPath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/clipboard_peer");
+}
+
+// A peer that goes on running; ended when the test case ends.
+class TPeer {
+ public:
+  explicit TPeer(const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(PeerPath(), arguments);
+    process_.waitForStarted();
+  }
+  TPeer(const TPeer&) = delete;
+  TPeer& operator=(const TPeer&) = delete;
+  ~TPeer() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+  // The next line the peer says, waited for with the events going on, since the peer may need
+  // this program's clipboard to answer.
+  QByteArray Line(int milliseconds = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!process_.canReadLine() && timer.elapsed() < milliseconds &&
+           (process_.state() != QProcess::NotRunning || process_.bytesAvailable() > 0)) {
+      QTest::qWait(10);
+    }
+    return process_.readLine().trimmed();
+  }
+  void CloseInput() { process_.closeWriteChannel(); }
+
+ private:
+  QProcess process_;
+};
+
+QByteArray RunPeer(const QStringList& arguments) {
+  TPeer peer(arguments);
+  return peer.Line();
+}
+
+QByteArray Xclip(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess xclip;
+  if (arguments.contains(QStringLiteral("-i"))) xclip.setStandardOutputFile(QProcess::nullDevice());
+  xclip.start(QStringLiteral("xclip"), arguments);
+  if (!xclip.waitForStarted()) return "(xclip did not start)";
+  xclip.write(input);
+  xclip.closeWriteChannel();
+  xclip.waitForFinished(60000);
+  return xclip.readAllStandardOutput();
+}
+
+QByteArray ReadOut() {
+  return Xclip({QStringLiteral("-o"), QStringLiteral("-selection"), kClipboard});
+}
+
+bool OwnedByThisProgram() {
+  return Xclip({QStringLiteral("-o"), QStringLiteral("-selection"), kClipboard,
+                QStringLiteral("-t"), QStringLiteral("TARGETS")})
+      .split('\n')
+      .contains("text/plain");
+}
+
+// Copies `text` from a box and waits until the clipboard is the box's.
+bool CopyFromBox(const QString& text) {
+  platform::TEdit box;
+  box.setText(text);
+  box.selectAll();
+  box.copy();
+  for (int tries = 0; tries < 200; ++tries) {
+    if (OwnedByThisProgram()) return true;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+struct TPasted {
+  qint64 milliseconds = -1;
+  QString text;
+};
+
+// Starts a child that pastes into a box or a line edit; read with Finish().
+std::unique_ptr<QProcess> StartPaste(const QString& into, qint64 addressSpaceMiB = 0) {
+  auto child = std::make_unique<QProcess>();
+  QStringList arguments = {QStringLiteral("--paste-into"), into};
+  if (addressSpaceMiB > 0) arguments << QString::number(addressSpaceMiB);
+  child->start(QCoreApplication::applicationFilePath(), arguments);
+  child->waitForStarted();
+  return child;
+}
+
+TPasted Finish(QProcess& child) {
+  if (!child.waitForFinished(60000)) child.kill();
+  TPasted pasted;
+  const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+  if (lines.size() < 2 || child.exitCode() != 0) return pasted;
+  pasted.milliseconds = lines[0].toLongLong();
+  const QByteArray utf16 = QByteArray::fromHex(lines[1]);
+  pasted.text = QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+  return pasted;
+}
+
+// The box's and the line edit's paste of the same owner, at the same time.
+std::pair<TPasted, TPasted> PasteBoth(qint64 addressSpaceMiB = 0) {
+  const auto box = StartPaste(QStringLiteral("box"), addressSpaceMiB);
+  const auto lineEdit = StartPaste(QStringLiteral("line-edit"), addressSpaceMiB);
+  return {Finish(*box), Finish(*lineEdit)};
+}
+
+qint64 ResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const auto match = QRegularExpression(QStringLiteral("VmRSS:\\s*(\\d+)"))
+                         .match(QString::fromLatin1(status.readAll()));
+  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+QByteArray Fnv1a(const QByteArray& bytes) {
+  quint64 hash = 0xcbf29ce484222325ULL;
+  for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ULL;
+  return QByteArray::number(hash, 16).rightJustified(16, '0');
+}
+
+// The child's part: pastes once, and says how long the paste took and what it gave, as UTF-16 in
+// hex, which keeps every unit as it is.
+int PasteInto(const QString& into, qint64 addressSpaceMiB, int argc, char** argv) {
+  if (addressSpaceMiB > 0) {
+    const auto bytes = static_cast<rlim_t>(addressSpaceMiB) << 20;
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  }
+  QApplication application(argc, argv);
+  platform::TEdit box;
+  QLineEdit lineEdit;
+  lineEdit.setMaxLength(INT_MAX);
+  QElapsedTimer timer;
+  timer.start();
+  if (into == QStringLiteral("box")) {
+    box.paste();
+  } else {
+    lineEdit.paste();
+  }
+  const qint64 elapsed = timer.elapsed();
+  const QString text = into == QStringLiteral("box") ? box.text() : lineEdit.text();
+  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  std::printf("%lld\n%s\n", static_cast<long long>(elapsed), utf16.toHex().constData());
+  return 0;
+}
+
+}  // namespace
+
+class ClipboardPeerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(platform::TX11Selections::Instance() != nullptr); }
+
+  // A request that names the owner's own window is refused, and copying goes on working after it.
+  void aRequestFromTheOwnersWindowChangesNothing() {
+    QVERIFY(CopyFromBox(QString(300 << 10, u'a')));
+    QCOMPARE(RunPeer({QStringLiteral("own-window-request")}), QByteArray("no-property"));
+    Xclip({QStringLiteral("-i"), QStringLiteral("-selection"), kClipboard}, "theirs");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !platform::TX11Selections::Instance()->Offered(QClipboard::Clipboard).has_value(), 10000);
+    QVERIFY(CopyFromBox(QStringLiteral("copied again")));
+    QCOMPARE(ReadOut(), QByteArray("copied again"));
+  }
+
+  // The window is frozen while it pastes, as a line edit's is, and never for longer.
+  void aSlowOwnerFreezesThePasteNoLongerThanALineEdit_data() {
+    QTest::addColumn<QString>("behaviour");
+    QTest::newRow("never answers") << QStringLiteral("stall");
+    QTest::newRow("two pieces, then silence") << QStringLiteral("silence");
+    QTest::newRow("a piece a second") << QStringLiteral("trickle");
+  }
+  void aSlowOwnerFreezesThePasteNoLongerThanALineEdit() {
+    QFETCH(QString, behaviour);
+    TPeer owner({QStringLiteral("serve"), behaviour});
+    QCOMPARE(owner.Line(), QByteArray("ready"));
+    const auto [box, lineEdit] = PasteBoth();
+    QVERIFY(box.milliseconds >= 0 && lineEdit.milliseconds >= 0);
+    qInfo("box %lld ms, line edit %lld ms", box.milliseconds, lineEdit.milliseconds);
+    // Both wait for the same owner at the same time; the margin is for a loaded machine.
+    QVERIFY2(box.milliseconds <= lineEdit.milliseconds + 1000,
+             qPrintable(QStringLiteral("box %1 ms, line edit %2 ms")
+                            .arg(box.milliseconds)
+                            .arg(lineEdit.milliseconds)));
+    // A text cut short would pass for the whole one: neither pastes it.
+    QCOMPARE(box.text, lineEdit.text);
+    QCOMPARE(box.text, QString());
+  }
+
+  void pastesAsALineEditReads_data() {
+    QTest::addColumn<QStringList>("owner");
+    QTest::addColumn<qint64>("addressSpaceMiB");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cut off at the end")
+        << QStringList{QStringLiteral("serve"), QStringLiteral("bytes"), QStringLiteral("61e282")}
+        << qint64{0} << QStringLiteral("a\uFFFD\uFFFD");
+    QTest::newRow("byte order mark")
+        << QStringList{QStringLiteral("serve"), QStringLiteral("bytes"),
+                       QStringLiteral("efbbbf61efbbbf")}
+        << qint64{0} << QStringLiteral("a\uFEFF");
+    QTest::newRow("UTF-8 typed STRING")
+        << QStringList{QStringLiteral("serve"), QStringLiteral("as-string"),
+                       QStringLiteral("636166c3a9")}
+        << qint64{0} << QStringLiteral("café");
+    // The owner claims 4 GiB and gives 10 bytes, to a paste that has less than that to spare.
+    QTest::newRow("huge claimed length")
+        << QStringList{QStringLiteral("serve"), QStringLiteral("huge-claim")} << qint64{3000}
+        << QStringLiteral("0123456789");
+  }
+  void pastesAsALineEditReads() {
+    QFETCH(QStringList, owner);
+    QFETCH(qint64, addressSpaceMiB);
+    QFETCH(QString, expected);
+    TPeer peer(owner);
+    QCOMPARE(peer.Line(), QByteArray("ready"));
+    const auto [box, lineEdit] = PasteBoth(addressSpaceMiB);
+    QCOMPARE(lineEdit.text, expected);
+    QCOMPARE(box.text, expected);
+  }
+
+  void heldStringRequestsShareOneConversion() {
+    constexpr qsizetype kCharacters = qsizetype{16} << 20;
+    QVERIFY(CopyFromBox(QString(kCharacters, u'é')));
+    const qint64 before = ResidentKiB();
+    TPeer holder({QStringLiteral("hold-string"), QStringLiteral("20")});
+    QCOMPARE(holder.Line(), QByteArray("held 20"));
+    const qint64 grown = ResidentKiB() - before;
+    qInfo("20 held STRING requests of %lld characters: %lld KiB more", qint64{kCharacters}, grown);
+    // One Latin-1 copy, whatever the number of requests.
+    QVERIFY2(grown < 2 * kCharacters / 1024, qPrintable(QString::number(grown)));
+    holder.CloseInput();
+  }
+
+  void multipleIsServed() {
+    QVERIFY(CopyFromBox(QStringLiteral("café")));
+    TPeer peer({QStringLiteral("multiple")});
+    QCOMPARE(peer.Line(), QByteArray("636166c3a9"));
+    QCOMPARE(peer.Line(), QByteArray("636166e9"));
+    QCOMPARE(peer.Line(), QByteArray("none"));
+  }
+
+  void aClipboardManagerKeepsALargeCopy() {
+    const QString text = QStringLiteral("scramble").repeated(8 << 20);  // 64 MiB as UTF-8
+    QVERIFY(CopyFromBox(text));
+    TPeer manager({QStringLiteral("manager")});
+    QCOMPARE(manager.Line(), QByteArray("ready"));
+    platform::TX11Selections::Instance()->HandOverToManager();
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(manager.Line(), QByteArray::number(utf8.size()) + ' ' + Fnv1a(utf8));
+  }
+
+  void aRefusingManagerLosesNothing() {
+    QVERIFY(CopyFromBox(QStringLiteral("still here")));
+    TPeer manager({QStringLiteral("manager"), QStringLiteral("refuse")});
+    QCOMPARE(manager.Line(), QByteArray("ready"));
+    QElapsedTimer timer;
+    timer.start();
+    platform::TX11Selections::Instance()->HandOverToManager();
+    QVERIFY(timer.elapsed() < 4000);
+    QCOMPARE(manager.Line(), QByteArray("refused"));
+    QCOMPARE(ReadOut(), QByteArray("still here"));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--paste-into") == 0) {
+    return PasteInto(QString::fromLatin1(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0, 1, argv);
+  }
+  QApplication application(argc, argv);
+  ClipboardPeerTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "clipboard_peer_test.moc"
