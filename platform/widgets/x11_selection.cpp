@@ -713,7 +713,8 @@ class TX11Selections::TReader {
           }));
       if (piece == nullptr) return GiveUp();
       reply = TakeProperty();
-      if (reply == nullptr) return std::nullopt;
+      // A piece that is no text ends the transfer as silence would.
+      if (reply == nullptr) return GiveUp();
       if (Value(*reply).empty()) return text.Finish();
       text.Append(Value(*reply));
     }
@@ -786,9 +787,9 @@ class TX11Selections::TReader {
 
   TReader() = default;
 
-  // An owner that does not answer in time: nothing is pasted, as Qt pastes nothing then, rather
-  // than a text that would pass for the whole one. Its late answers go to a window of the past,
-  // and Qt is not asked, which would keep the window waiting for the same owner again.
+  // An owner that does not finish in time, or breaks off: nothing is pasted, as Qt pastes nothing
+  // then, rather than a text that would pass for the whole one. Its late answers go to a window
+  // of the past, and Qt is not asked, which would keep the window waiting for the same owner.
   std::optional<TPieceText> GiveUp() {
     x_.NewWindow();
     xcb_flush(x_.connection);
