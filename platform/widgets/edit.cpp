@@ -161,7 +161,7 @@ void TEdit::deselect() {
 
 void TEdit::clear() {
   state_.SetSelection(0, state_.Length());
-  state_.RemoveSelection();
+  state_.RemoveSelectedText();
   state_.Separate();
   Finish();
 }
@@ -238,7 +238,7 @@ void TEdit::DeleteSelected() {
   // Only a box with the keyboard has an input method to reset; asking one without could need an
   // input device the session does not have.
   if (hasFocus()) QGuiApplication::inputMethod()->reset();
-  state_.RemoveSelection();
+  state_.RemoveSelectedText();
   state_.Separate();
   Finish();
 }
@@ -590,7 +590,7 @@ void TEdit::Drag() {
   // ends in the box itself inserts a copy; a target that moves the text all the same takes it away.
   const Qt::DropAction action = drag->exec(Qt::CopyAction);
   if (action == Qt::MoveAction && !readOnly_ && drag->target() != this) {
-    state_.RemoveSelection();
+    state_.RemoveSelectedText();
     Finish();
   }
 }
