@@ -40,6 +40,8 @@ expect_output "unknown kernel set" 'Yg==\r\n' \
   sh -c "printf A | SCRAMBLE64_KERNELS=no-such '$cli' encode 2>'$work/kernels.err'"
 grep -q "SCRAMBLE64_KERNELS=no-such is not a kernel set this processor runs" "$work/kernels.err" ||
   fail "unknown kernel set: message '$(cat "$work/kernels.err")'"
+grep -q "^scramble64-cli: SCRAMBLE64_KERNELS=" "$work/kernels.err" ||
+  fail "unknown kernel set: the message names another program: '$(cat "$work/kernels.err")'"
 
 # A large file round trip, in memory that does not grow with the input.
 yes 'Scramble 六十四 base64, café: the quick brown fox jumps over the lazy dog.' |
