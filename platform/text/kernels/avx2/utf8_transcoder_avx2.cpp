@@ -128,8 +128,8 @@ SCRAMBLE64_AVX2 inline __m256i CodePointsOf(__m256i gathered) {
 
 // What one step of the UTF-8 reading took and gave.
 struct Step {
-  unsigned read;
-  unsigned written;
+  std::size_t read;
+  std::size_t written;
 };
 
 // One valid sequence of any length, the slow way, for the rare four-byte ones.
@@ -187,7 +187,7 @@ SCRAMBLE64_AVX2 inline Step DecodeEightThreeByte(__m256i bytes, const std::uint8
 // A run of ASCII before the first other byte, such as a word amid CJK text.
 SCRAMBLE64_AVX2 inline Step WidenAsciiRun(__m128i first, unsigned ascii, char16_t* to) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(first));
-  const unsigned taken = ascii < 16 ? ascii : 16;
+  const std::size_t taken = ascii < 16 ? ascii : 16;
   return {taken, taken};
 }
 
