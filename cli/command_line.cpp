@@ -71,16 +71,16 @@ std::size_t ParseWrap(const std::string& value) {
   return columns;
 }
 
-// The message for an argument getopt_long refused: `element` is the argument as given,
-// `refusal` what getopt_long returned and `option` its optopt.
-std::string Refusal(const std::string& element, int refusal, int option) {
+// The message for an argument getopt_long refused: `element` is the argument as given, `found`
+// what getopt_long returned and `refused` its optopt.
+std::string Refusal(const std::string& element, int found, int refused) {
   const bool isLong = element.starts_with("--");
-  const std::string given = isLong ? element : std::string{'-', static_cast<char>(option)};
-  if (refusal == ':') return "option " + QuoteArgument(given) + " needs a value";
+  const std::string given = isLong ? element : std::string{'-', static_cast<char>(refused)};
+  if (found == ':') return "option " + QuoteArgument(given) + " needs a value";
   if (!isLong) return "unrecognized option " + QuoteArgument(given);
-  if (option != 0) {
+  if (refused != 0) {
     for (const struct option& known : kLongOptions) {
-      if (known.name != nullptr && known.val == option) {
+      if (known.name != nullptr && known.val == refused) {
         return "option '--" + std::string(known.name) + "' doesn't allow an argument";
       }
     }
@@ -134,10 +134,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (;;) {
     // The argument getopt_long reads next, or is in the middle of.
     const int element = std::max(optind, 1);
-    const int option =
+    const int found =
         getopt_long(argv.Count(), argv.Pointers(), kShortOptions, kLongOptions.data(), nullptr);
-    if (option == -1) break;
-    switch (option) {
+    if (found == -1) break;
+    switch (found) {
       case kOperand:
         operands.emplace_back(optarg);
         break;
@@ -160,7 +160,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         requested = CommandLine::Action::kListCodePages;
         break;
       default:
-        throw UsageError(Refusal(argv[element], option, optopt));
+        throw UsageError(Refusal(argv[element], found, optopt));
     }
   }
   // What follows "--".

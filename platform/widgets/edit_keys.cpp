@@ -175,8 +175,9 @@ qsizetype TEdit::StepFromCursor(TextUnit unit, ScreenSide side) const {
   // Right goes onwards in left-to-right text and back in right-to-left text.
   const bool onwards = (side == ScreenSide::kRight) == (TextDirection() == Qt::LeftToRight);
   const qsizetype cursor = state_.Cursor();
-  if (unit == TextUnit::kWord)
+  if (unit == TextUnit::kWord) {
     return onwards ? state_.NextWord(cursor) : state_.PreviousWord(cursor);
+  }
   return onwards ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor);
 }
 
