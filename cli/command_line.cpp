@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <string_view>
 
 #include "quote.h"
 
@@ -38,6 +43,24 @@ const char* const kUsage =
 
 namespace {
 
+// The values getopt_long gives the options that have no letter.
+enum LongOnlyOption : int { kStrictOption = 256, kListCodePagesOption, kVersionOption };
+// What getopt_long gives an operand, in its place among the options.
+constexpr int kOperand = 1;
+
+constexpr std::array<option, 7> kLongOptions = {{
+    {"code-page", required_argument, nullptr, 'c'},
+    {"wrap", required_argument, nullptr, 'w'},
+    {"strict", no_argument, nullptr, kStrictOption},
+    {"list-code-pages", no_argument, nullptr, kListCodePagesOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+}};
+// "-": operands come back in their place, so options may follow them even under
+// POSIXLY_CORRECT; ":": getopt_long says nothing itself, and the messages below are the tool's.
+constexpr const char* kShortOptions = "-:c:w:h";
+
 std::size_t ParseWrap(const std::string& value) {
   std::size_t columns = 0;
   const char* const end = value.data() + value.size();
@@ -48,49 +71,100 @@ std::size_t ParseWrap(const std::string& value) {
   return columns;
 }
 
+// The message for an argument getopt_long refused: `element` is the argument as given, `found`
+// what getopt_long returned and `refused` its optopt.
+std::string Refusal(const std::string& element, int found, int refused) {
+  const bool isLong = element.starts_with("--");
+  const std::string given = isLong ? element : std::string{'-', static_cast<char>(refused)};
+  if (found == ':') return "option " + QuoteArgument(given) + " needs a value";
+  if (!isLong) return "unrecognized option " + QuoteArgument(given);
+  if (refused != 0) {
+    for (const struct option& known : kLongOptions) {
+      if (known.name != nullptr && known.val == refused) {
+        return "option '--" + std::string(known.name) + "' doesn't allow an argument";
+      }
+    }
+  }
+  // An abbreviation that fits more than one option.
+  const std::string_view name = std::string_view(element).substr(2, element.find('=') - 2);
+  std::string fitting;
+  int count = 0;
+  for (const struct option& known : kLongOptions) {
+    if (known.name != nullptr && std::string_view(known.name).starts_with(name)) {
+      fitting += " '--" + std::string(known.name) + "'";
+      ++count;
+    }
+  }
+  if (count > 1) {
+    return "option " + QuoteArgument(element) + " is ambiguous; possibilities:" + fitting;
+  }
+  return "unrecognized option " + QuoteArgument(element);
+}
+
+// The arguments as getopt_long takes them: after a program name, and ending in a null pointer.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments)
+      : strings_(arguments.begin(), arguments.end()) {
+    strings_.insert(strings_.begin(), "scramble64-cli");
+    for (std::string& argument : strings_) pointers_.push_back(argument.data());
+    pointers_.push_back(nullptr);
+  }
+
+  int Count() const { return static_cast<int>(strings_.size()); }
+  char** Pointers() { return pointers_.data(); }
+  const std::string& operator[](int index) const {
+    return strings_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   std::optional<CommandLine::Action> requested;
   std::vector<std::string> operands;
-  const auto valueOf = [&](std::size_t& i, const std::string& option) {
-    if (i + 1 >= arguments.size()) {
-      throw UsageError("option " + QuoteArgument(option) + " needs a value");
-    }
-    return arguments[++i];
-  };
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      operands.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      requested = CommandLine::Action::kHelp;
-    } else if (argument == "--version") {
-      requested = CommandLine::Action::kVersion;
-    } else if (argument == "--list-code-pages") {
-      requested = CommandLine::Action::kListCodePages;
-    } else if (argument == "--code-page" || argument == "-c") {
-      commandLine.codePage = valueOf(i, argument);
-    } else if (argument.starts_with("--code-page=")) {
-      commandLine.codePage = argument.substr(std::string("--code-page=").size());
-    } else if (argument.starts_with("-c")) {
-      commandLine.codePage = argument.substr(2);
-    } else if (argument == "--wrap" || argument == "-w") {
-      commandLine.wrap = ParseWrap(valueOf(i, argument));
-    } else if (argument.starts_with("--wrap=")) {
-      commandLine.wrap = ParseWrap(argument.substr(std::string("--wrap=").size()));
-    } else if (argument.starts_with("-w")) {
-      commandLine.wrap = ParseWrap(argument.substr(2));
-    } else if (argument == "--strict") {
-      commandLine.strict = true;
-    } else {
-      throw UsageError("unrecognized option " + QuoteArgument(argument));
+  ArgumentVector argv(arguments);
+  optind = 0;  // glibc starts afresh, its state from an earlier parse forgotten
+  opterr = 0;
+  for (;;) {
+    // The argument getopt_long reads next, or is in the middle of.
+    const int element = std::max(optind, 1);
+    const int found =
+        getopt_long(argv.Count(), argv.Pointers(), kShortOptions, kLongOptions.data(), nullptr);
+    if (found == -1) break;
+    switch (found) {
+      case kOperand:
+        operands.emplace_back(optarg);
+        break;
+      case 'c':
+        commandLine.codePage = optarg;
+        break;
+      case 'w':
+        commandLine.wrap = ParseWrap(optarg);
+        break;
+      case kStrictOption:
+        commandLine.strict = true;
+        break;
+      case 'h':
+        requested = CommandLine::Action::kHelp;
+        break;
+      case kVersionOption:
+        requested = CommandLine::Action::kVersion;
+        break;
+      case kListCodePagesOption:
+        requested = CommandLine::Action::kListCodePages;
+        break;
+      default:
+        throw UsageError(Refusal(argv[element], found, optopt));
     }
   }
+  // What follows "--".
+  for (int i = optind; i < argv.Count(); ++i) operands.push_back(argv[i]);
   if (requested) {
     commandLine.action = *requested;
     return commandLine;

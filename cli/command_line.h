@@ -28,7 +28,8 @@ struct CommandLine {
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 
-// GNU style: options anywhere before "--", long ones with "=VALUE" or a separate value.
+// GNU style, through getopt_long: options anywhere before "--", long ones abbreviated to any
+// prefix that fits one alone, with "=VALUE" or a separate value.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

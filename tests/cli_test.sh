@@ -40,6 +40,8 @@ expect_output "unknown kernel set" 'Yg==\r\n' \
   sh -c "printf A | SCRAMBLE64_KERNELS=no-such '$cli' encode 2>'$work/kernels.err'"
 grep -q "SCRAMBLE64_KERNELS=no-such is not a kernel set this processor runs" "$work/kernels.err" ||
   fail "unknown kernel set: message '$(cat "$work/kernels.err")'"
+grep -q "^scramble64-cli: SCRAMBLE64_KERNELS=" "$work/kernels.err" ||
+  fail "unknown kernel set: the message names another program: '$(cat "$work/kernels.err")'"
 
 # A large file round trip, in memory that does not grow with the input.
 yes 'Scramble 六十四 base64, café: the quick brown fox jumps over the lazy dog.' |
@@ -147,6 +149,32 @@ $usage_hint" "" --wrap="$width" encode
 done
 row "wrap without value" 2 "" "scramble64-cli: option '-w' needs a value
 $usage_hint" "" encode -w
+
+# Long options as getopt_long reads them: abbreviated to any prefix that fits one option alone,
+# with "=" or a separate value, anywhere before "--", also under POSIXLY_CORRECT.
+row "abbreviated, with =" 0 "$(groups 20 Kysr)" "" "$sixty" --wra=0 encode
+row "abbreviated, value apart" 0 'zdPV3w==\r\n' "" '\344\270\255\346\226\207' encode --code 936
+row "abbreviated --stric" 1 "" \
+  "scramble64-cli: byte sequence not valid in UTF-8 at byte offset 2 of the input" \
+  'ab\377cd' --stric encode
+row "letters in one argument" 0 "$(groups 20 'Kysr\\r\\n')" "" "$sixty" -c1252 -w4 encode
+row "after --, a file name" 1 "" "scramble64-cli: -w: No such file or directory" "" encode -- -w
+row "-- before the command" 0 'Yg==' "" A -w 0 -- encode
+expect_output "options after operands, POSIXLY_CORRECT" 'Yg==' \
+  sh -c "printf A | POSIXLY_CORRECT=1 '$cli' encode -w 0"
+# Every option starts with a letter of its own; only the empty name fits more than one.
+row "ambiguous abbreviation" 2 "" "scramble64-cli: option '--=0' is ambiguous; possibilities: \
+'--code-page' '--wrap' '--strict' '--list-code-pages' '--help' '--version'
+$usage_hint" "" --=0 encode
+row "unknown abbreviation" 2 "" "scramble64-cli: unrecognized option '--wrapped=0'
+$usage_hint" "" --wrapped=0 encode
+row "value for an option without one" 2 "" "scramble64-cli: option '--strict' doesn't allow an \
+argument
+$usage_hint" "" --stri=yes encode
+row "unknown letter" 2 "" "scramble64-cli: unrecognized option '-x'
+$usage_hint" "" -x encode
+row "abbreviation without its value" 2 "" "scramble64-cli: option '--co' needs a value
+$usage_hint" "" encode --co
 
 # Replacements: written with a warning by default; with --strict the first is an error at its
 # input offset, and the output so far is no result. abc encodes to QkFA; in code page 1252, "abÿ"

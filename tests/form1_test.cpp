@@ -96,6 +96,16 @@ class FailingForm : public platform::TForm {
   platform::TButton* button;
 };
 
+// A form whose button names a handler the form lacks, as a misspelt name in a form description.
+class FormWithAMisspeltHandler : public platform::TForm {
+ public:
+  FormWithAMisspeltHandler() {
+    setObjectName(QStringLiteral("MisspeltForm"));
+    (new platform::TButton(this))->setProperty("OnClick", QStringLiteral("btnEncodeClik"));
+    Loaded();
+  }
+};
+
 }  // namespace
 
 void Form1Test::initTestCase() {
@@ -319,6 +329,19 @@ void Form1Test::malformedBase64DecodesWithoutAnErrorBox() {
     QVERIFY2(!box.has_value(), qPrintable(text));
     QCOMPARE(Form1->edtDest->text(),
              QString::fromStdU16String(scramble64::DecodeText(text.toStdU16String())));
+  }
+}
+
+void Form1Test::everyHandlerNamedIsFoundWhenTheFormLoads() {
+  for (const platform::TButton* button : Form1->findChildren<platform::TButton*>()) {
+    QVERIFY2(button->OnClick, qPrintable(button->objectName()));
+  }
+  try {
+    const FormWithAMisspeltHandler form;
+    QFAIL("the form loaded without the handler it names");
+  } catch (const platform::Exception& error) {
+    QCOMPARE(QString::fromUtf8(error.what()),
+             QStringLiteral("The form MisspeltForm has no handler btnEncodeClik(QObject*)"));
   }
 }
 

@@ -26,6 +26,8 @@ class Form1Test : public QObject {
   void twentyMillionCharactersGoThroughTheBoxes();
   void enterAndEscapePressNothing();
   void malformedBase64DecodesWithoutAnErrorBox();
+  // A handler named in a form that the form lacks fails the form's loading, not a click.
+  void everyHandlerNamedIsFoundWhenTheFormLoads();
   void handlerFailureIsShownAndTheWindowCarriesOn();
   void qtTextsSpeakTheUserLanguage();
   void errorTextGainsAFullStop_data();

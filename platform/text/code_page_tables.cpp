@@ -27,82 +27,105 @@ std::unique_ptr<CodePageTables> CodePageTables::Build(const CodePage& page) {
   IconvProbe encoder(page.IconvName(), kIconvUtf16);
   if (!decoder.IsOpen() || !encoder.IsOpen()) return nullptr;
   auto tables = std::make_unique<CodePageTables>();
-  char16_t units[4];
-  std::uint8_t bytes[8];
+  if (!tables->ReadBytes(decoder)) return nullptr;
+  if (tables->hasLeadBytes_ && !tables->ReadBytePairs(decoder)) return nullptr;
+  if (!tables->ReadUnits(encoder)) return nullptr;
+  tables->FindOneWayUnits();
+  tables->asciiIsItself_ = tables->AsciiIsItself();
+  return tables;
+}
 
+bool CodePageTables::ReadBytes(IconvProbe& decoder) {
+  char16_t units[4];
   for (unsigned byte = 0; byte < 256; ++byte) {
     const auto input = static_cast<std::uint8_t>(byte);
     const auto answer = decoder.Ask(&input, 1, units, sizeof units);
     if (answer.outcome == IconvProbe::Outcome::kIncomplete) {
-      tables->byteKind_[byte] = ByteKind::kLead;
-      tables->hasLeadBytes_ = true;
+      byteKind_[byte] = ByteKind::kLead;
+      hasLeadBytes_ = true;
     } else if (answer.outcome == IconvProbe::Outcome::kConverted) {
       // A byte for two units, or one that is held back for what follows, does not fit a table.
       if (answer.produced != sizeof(char16_t) || answer.heldBack || units[0] == kNoUnit) {
-        return nullptr;
+        return false;
       }
-      tables->byteKind_[byte] = ByteKind::kSingle;
-      tables->singleUnit_[byte] = units[0];
+      byteKind_[byte] = ByteKind::kSingle;
+      singleUnit_[byte] = units[0];
     }
   }
+  return true;
+}
 
-  if (tables->hasLeadBytes_) {
-    // One more than the pairs, so that a vector load at the last may reach past it.
-    tables->pairUnit_.assign(0x10001, kNoUnit);
-    for (unsigned lead = 0; lead < 256; ++lead) {
-      if (tables->byteKind_[lead] != ByteKind::kLead) continue;
-      for (unsigned trail = 0; trail < 256; ++trail) {
-        const std::uint8_t input[2] = {static_cast<std::uint8_t>(lead),
-                                       static_cast<std::uint8_t>(trail)};
-        const auto answer = decoder.Ask(input, 2, units, sizeof units);
-        if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 0) continue;
-        if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 2) {
-          tables->pairUnit_[lead << 8 | trail] = kBadPair;
-          continue;
-        }
-        // Anything but one unit for exactly two bytes (a longer sequence, two units) won't fit.
-        if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack ||
-            answer.produced != sizeof(char16_t) || units[0] == kNoUnit || units[0] == kBadPair) {
-          return nullptr;
-        }
-        tables->pairUnit_[lead << 8 | trail] = units[0];
+bool CodePageTables::ReadBytePairs(IconvProbe& decoder) {
+  char16_t units[4];
+  // One more than the pairs, so that a vector load at the last may reach past it.
+  pairUnit_.assign(0x10001, kNoUnit);
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    if (byteKind_[lead] != ByteKind::kLead) continue;
+    for (unsigned trail = 0; trail < 256; ++trail) {
+      const std::uint8_t input[2] = {static_cast<std::uint8_t>(lead),
+                                     static_cast<std::uint8_t>(trail)};
+      const auto answer = decoder.Ask(input, 2, units, sizeof units);
+      if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 0) continue;
+      if (answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 2) {
+        pairUnit_[lead << 8 | trail] = kBadPair;
+        continue;
       }
+      // Anything but one unit for exactly two bytes (a longer sequence, two units) won't fit.
+      if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack ||
+          answer.produced != sizeof(char16_t) || units[0] == kNoUnit || units[0] == kBadPair) {
+        return false;
+      }
+      pairUnit_[lead << 8 | trail] = units[0];
     }
   }
+  return true;
+}
 
-  tables->unitBytes_.assign(0x10001, kNoBytes);  // one spare, as for the pairs
+bool CodePageTables::ReadUnits(IconvProbe& encoder) {
+  std::uint8_t bytes[8];
+  unitBytes_.assign(0x10001, kNoBytes);  // one spare, as for the pairs
   for (unsigned unit = 0; unit < 0x10000; ++unit) {
     if (IsSurrogate(static_cast<char16_t>(unit))) continue;
     const auto input = static_cast<char16_t>(unit);
     const auto answer = encoder.Ask(&input, sizeof input, bytes, sizeof bytes);
     if (answer.outcome == IconvProbe::Outcome::kInvalid) continue;
     // Bytes that need a shift back after them, or wait for what might combine, do not fit either.
-    if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack) return nullptr;
-    tables->highestMapped_ = static_cast<char16_t>(unit);
+    if (answer.outcome != IconvProbe::Outcome::kConverted || answer.heldBack) return false;
+    highestMapped_ = static_cast<char16_t>(unit);
     if (answer.produced == 1) {
-      tables->unitBytes_[unit] = bytes[0];
-    } else if (answer.produced == 2 && tables->hasLeadBytes_ && bytes[0] >= 0x80 &&
+      unitBytes_[unit] = bytes[0];
+    } else if (answer.produced == 2 && hasLeadBytes_ && bytes[0] >= 0x80 &&
                (bytes[0] << 8 | bytes[1]) != kNoBytes) {
-      tables->unitBytes_[unit] = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+      unitBytes_[unit] = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
     } else {
-      return nullptr;
+      return false;
     }
   }
-  for (unsigned unit = 0; unit <= tables->highestMapped_; ++unit) {
-    const std::uint16_t code = tables->unitBytes_[unit];
+  return true;
+}
+
+void CodePageTables::FindOneWayUnits() {
+  for (unsigned unit = 0; unit <= highestMapped_; ++unit) {
+    const std::uint16_t code = unitBytes_[unit];
     if (code == kNoBytes) continue;
-    const char16_t back = code > 0xFF                                    ? tables->pairUnit_[code]
-                          : tables->byteKind_[code] == ByteKind::kSingle ? tables->singleUnit_[code]
-                                                                         : kNoUnit;
-    if (back != unit) tables->oneWayUnits_.push_back(static_cast<char16_t>(unit));
+    char16_t back = kNoUnit;
+    if (code > 0xFF) {
+      back = pairUnit_[code];
+    } else if (byteKind_[code] == ByteKind::kSingle) {
+      back = singleUnit_[code];
+    }
+    if (back != unit) oneWayUnits_.push_back(static_cast<char16_t>(unit));
   }
-  tables->asciiIsItself_ = true;
+}
+
+bool CodePageTables::AsciiIsItself() const {
   for (unsigned ascii = 0; ascii < 0x80; ++ascii) {
-    tables->asciiIsItself_ =
-        tables->asciiIsItself_ && tables->byteKind_[ascii] == ByteKind::kSingle &&
-        tables->singleUnit_[ascii] == ascii && tables->unitBytes_[ascii] == ascii;
+    if (byteKind_[ascii] != ByteKind::kSingle || singleUnit_[ascii] != ascii ||
+        unitBytes_[ascii] != ascii) {
+      return false;
+    }
   }
-  return tables;
+  return true;
 }
 
 std::vector<std::uint8_t> CodePageTables::Encode(std::u16string_view text) const {

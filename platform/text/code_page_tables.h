@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class IconvProbe;
+
 // Lookup tables for a code page whose every character is one byte, or a lead byte and a trail
 // byte, and stands for one UTF-16 unit. They are built once, on first use, by asking iconv about
 // every byte, every byte pair and every UTF-16 unit, so iconv stays the source of truth; they give
@@ -43,7 +45,14 @@ class CodePageTables {
   static constexpr char16_t kBadPair = 0xFFFE;  // a pair glibc rejects whole
   static constexpr std::uint16_t kNoBytes = 0xFFFF;
 
+  // Asks iconv, in this order: what each byte is, what each pair a lead byte starts is, and what
+  // bytes each unit becomes; false where the answers do not fit tables.
   static std::unique_ptr<CodePageTables> Build(const CodePage& page);
+  bool ReadBytes(IconvProbe& decoder);
+  bool ReadBytePairs(IconvProbe& decoder);
+  bool ReadUnits(IconvProbe& encoder);
+  void FindOneWayUnits();
+  bool AsciiIsItself() const;
 
   std::array<ByteKind, 256> byteKind_{};
   std::array<char16_t, 256> singleUnit_{};

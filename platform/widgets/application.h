@@ -48,8 +48,6 @@ class TApplication {
     forms_.push_back(std::move(form));
   }
 
-  QWidget* MainForm() const { return mainForm_; }
-
   // Shows the main form and runs the message loop until it is closed. On Wayland the process then
   // ends with the loop's status, without tearing Qt down; elsewhere the status is returned.
   int Run();

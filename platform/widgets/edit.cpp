@@ -30,6 +30,16 @@ namespace {
 // The pixels Qt's line edit leaves between its contents rectangle and its text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
+// The box Qt's line edit gives a cursor, which input methods place their windows by: from this far
+// left of the cursor to this far right of its width, so that repainting it covers the cursor's
+// anti-aliased edges.
+constexpr int kCursorBoxLeft = 5;
+constexpr int kCursorBoxRight = 4;
+// Qt's line edit's size hint, which the window's layout was made with: room for this many "x"s,
+// on a line no lower than this or a small icon less the inset, for its action icons.
+constexpr int kHintCharacters = 17;
+constexpr int kHintLeastHeight = 14;
+constexpr int kHintIconInset = 2;
 // Texts up to this length go into accessibility events whether or not anything listens.
 constexpr qsizetype kCheapAccessibleText = 4096;
 // How far into the text its direction is looked for.
@@ -161,7 +171,7 @@ void TEdit::deselect() {
 
 void TEdit::clear() {
   state_.SetSelection(0, state_.Length());
-  state_.RemoveSelection();
+  state_.RemoveSelectedText();
   state_.Separate();
   Finish();
 }
@@ -238,7 +248,7 @@ void TEdit::DeleteSelected() {
   // Only a box with the keyboard has an input method to reset; asking one without could need an
   // input device the session does not have.
   if (hasFocus()) QGuiApplication::inputMethod()->reset();
-  state_.RemoveSelection();
+  state_.RemoveSelectedText();
   state_.Separate();
   Finish();
 }
@@ -351,7 +361,8 @@ QRect TEdit::CursorBox(const TEditLayout& layout, int x) const {
   const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
   const int top = LineTop() - layout.Ascent() + fontMetrics().ascent();
   const int height = qRound(layout.Layout().lineAt(0).height()) + 1;
-  return {LineLeft() + x - 5, top, cursorWidth + 9, height};
+  return {LineLeft() + x - kCursorBoxLeft, top, kCursorBoxLeft + cursorWidth + kCursorBoxRight,
+          height};
 }
 
 QRect TEdit::RectForPosition(qsizetype position) const {
@@ -408,8 +419,10 @@ QSize TEdit::sizeHint() const {
   ensurePolished();
   const QFontMetrics metrics(font());
   const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-  const int height = std::max(metrics.height(), std::max(14, iconSize - 2)) + 2 * kVerticalMargin;
-  const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * kHorizontalMargin;
+  const int height =
+      std::max(metrics.height(), std::max(kHintLeastHeight, iconSize - kHintIconInset)) +
+      2 * kVerticalMargin;
+  const int width = metrics.horizontalAdvance(u'x') * kHintCharacters + 2 * kHorizontalMargin;
   QStyleOptionFrame option;
   initStyleOption(&option);
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
@@ -590,7 +603,7 @@ void TEdit::Drag() {
   // ends in the box itself inserts a copy; a target that moves the text all the same takes it away.
   const Qt::DropAction action = drag->exec(Qt::CopyAction);
   if (action == Qt::MoveAction && !readOnly_ && drag->target() != this) {
-    state_.RemoveSelection();
+    state_.RemoveSelectedText();
     Finish();
   }
 }

@@ -107,8 +107,29 @@ class TEdit : public QWidget {
  private:
   friend class TEditAccessible;
 
+  // The key map, in edit_keys.cpp.
+  enum class TextUnit { kCharacter, kWord };
+  enum class ScreenSide { kLeft, kRight };
+  enum class KeyDeletion {
+    kNextCharacter,
+    kPreviousCharacter,
+    kToEndOfWord,
+    kToStartOfWord,
+    kWordBefore,
+    kRestOfLine,  // copied first
+    kWholeLine,   // copied first
+  };
   void ProcessKey(QKeyEvent* event);
   void ProcessShortcutOverride(QKeyEvent* event) const;
+  // Runs the command a key stands for; false for a key that is none.
+  bool RunKeyCommand(const QKeyEvent* event);
+  // Where Left or Right takes the cursor, a character or a word at a time.
+  qsizetype StepFromCursor(TextUnit unit, ScreenSide side) const;
+  void StepCursor(TextUnit unit, ScreenSide side, bool mark);
+  // A read-only box knows the keys that delete, and changes nothing.
+  void DeleteByKey(KeyDeletion deletion);
+  // A key that is no command types its text, where it has one the box takes.
+  void TypeKey(QKeyEvent* event);
   void MoveCursor(qsizetype position, bool mark);
   void CopyTo(QClipboard::Mode mode) const;
   void PasteFrom(QClipboard::Mode mode);

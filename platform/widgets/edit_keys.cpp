@@ -33,176 +33,202 @@ bool IsAcceptableInput(const QKeyEvent* event) {
   return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
-}  // namespace
+bool IsEnter(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return;
+}
 
-void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
+bool IsDirectionKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R;
+}
+
+// Ctrl+Shift+Insert pastes the primary selection where the keys are X11's.
+QClipboard::Mode PasteSource(const QKeyEvent* event) {
+  const bool selection = X11KeyboardScheme() && event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
+                         event->key() == Qt::Key_Insert;
+  return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+// Whether the box takes a key before the window's shortcuts can: the keys it moves or copies
+// with always, the keys that change the text only while it can be changed.
+enum class ShortcutClaim { kNone, kAlways, kWhenEditable };
+
+ShortcutClaim ClaimOf(const QKeyEvent* event) {
   using K = QKeySequence;
   for (const K::StandardKey key :
        {K::Copy, K::MoveToNextWord, K::MoveToPreviousWord, K::MoveToStartOfLine, K::MoveToEndOfLine,
         K::MoveToStartOfDocument, K::MoveToEndOfDocument, K::SelectNextWord, K::SelectPreviousWord,
         K::SelectStartOfLine, K::SelectEndOfLine, K::SelectStartOfBlock, K::SelectEndOfBlock,
         K::SelectStartOfDocument, K::SelectAll, K::SelectEndOfDocument}) {
-    if (event->matches(key)) {
-      event->accept();
-      return;
-    }
+    if (event->matches(key)) return ShortcutClaim::kAlways;
   }
   for (const K::StandardKey key : {K::Paste, K::Cut, K::Redo, K::Undo, K::DeleteCompleteLine}) {
-    if (event->matches(key)) {
-      if (!readOnly_) event->accept();
-      return;
-    }
+    if (event->matches(key)) return ShortcutClaim::kWhenEditable;
   }
   const Qt::KeyboardModifiers modifiers = event->modifiers();
-  if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
-      modifiers == Qt::KeypadModifier) {
-    if (event->key() < Qt::Key_Escape) {
-      if (!readOnly_) event->accept();
-      return;
-    }
-    switch (event->key()) {
-      case Qt::Key_Delete:
-      case Qt::Key_Backspace:
-        if (!readOnly_) event->accept();
-        break;
-      case Qt::Key_Home:
-      case Qt::Key_End:
-      case Qt::Key_Left:
-      case Qt::Key_Right:
-        event->accept();
-        break;
-      default:
-        break;
-    }
+  if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier &&
+      modifiers != Qt::KeypadModifier) {
+    return ShortcutClaim::kNone;
+  }
+  if (event->key() < Qt::Key_Escape) return ShortcutClaim::kWhenEditable;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      return ShortcutClaim::kWhenEditable;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return ShortcutClaim::kAlways;
+    default:
+      return ShortcutClaim::kNone;
+  }
+}
+
+}  // namespace
+
+void TEdit::ProcessShortcutOverride(QKeyEvent* event) const {
+  const ShortcutClaim claim = ClaimOf(event);
+  if (claim == ShortcutClaim::kAlways || (claim == ShortcutClaim::kWhenEditable && !readOnly_)) {
+    event->accept();
   }
 }
 
 void TEdit::ProcessKey(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+  if (IsEnter(event)) {
     QGuiApplication::inputMethod()->commit();
     event->ignore();
     return;
   }
-  using K = QKeySequence;
-  const bool leftToRight = TextDirection() == Qt::LeftToRight;
-  const qsizetype cursor = state_.Cursor();
-  bool unknown = false;
-  if (event->matches(K::Undo)) {
-    undo();
-  } else if (event->matches(K::Redo)) {
-    redo();
-  } else if (event->matches(K::SelectAll)) {
-    selectAll();
-  } else if (event->matches(K::Copy)) {
-    copy();
-  } else if (event->matches(K::Paste)) {
-    const bool selection = X11KeyboardScheme() && event->modifiers() == (Qt::CTRL | Qt::SHIFT) &&
-                           event->key() == Qt::Key_Insert;
-    PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-  } else if (event->matches(K::Cut)) {
-    cut();
-  } else if (event->matches(K::DeleteEndOfLine)) {
-    if (!readOnly_) {
-      setSelection(cursor, state_.Length());
-      copy();
-      state_.Delete();
-      Finish();
-    }
-  } else if (event->matches(K::MoveToStartOfLine) || event->matches(K::MoveToStartOfBlock)) {
-    MoveCursor(0, false);
-  } else if (event->matches(K::MoveToEndOfLine) || event->matches(K::MoveToEndOfBlock)) {
-    MoveCursor(state_.Length(), false);
-  } else if (event->matches(K::SelectStartOfLine) || event->matches(K::SelectStartOfBlock)) {
-    MoveCursor(0, true);
-  } else if (event->matches(K::SelectEndOfLine) || event->matches(K::SelectEndOfBlock)) {
-    MoveCursor(state_.Length(), true);
-  } else if (event->matches(K::MoveToNextChar)) {
-    if (state_.HasSelectedText() && X11KeyboardScheme()) {
-      MoveCursor(state_.SelectionEnd(), false);
-    } else {
-      MoveCursor(leftToRight ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor),
-                 false);
-    }
-  } else if (event->matches(K::SelectNextChar)) {
-    MoveCursor(leftToRight ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor), true);
-  } else if (event->matches(K::MoveToPreviousChar)) {
-    if (state_.HasSelectedText() && X11KeyboardScheme()) {
-      MoveCursor(state_.SelectionStart(), false);
-    } else {
-      MoveCursor(leftToRight ? state_.PreviousCharacter(cursor) : state_.NextCharacter(cursor),
-                 false);
-    }
-  } else if (event->matches(K::SelectPreviousChar)) {
-    MoveCursor(leftToRight ? state_.PreviousCharacter(cursor) : state_.NextCharacter(cursor), true);
-  } else if (event->matches(K::MoveToNextWord)) {
-    MoveCursor(leftToRight ? state_.NextWord(cursor) : state_.PreviousWord(cursor), false);
-  } else if (event->matches(K::MoveToPreviousWord)) {
-    MoveCursor(leftToRight ? state_.PreviousWord(cursor) : state_.NextWord(cursor), false);
-  } else if (event->matches(K::SelectNextWord)) {
-    MoveCursor(leftToRight ? state_.NextWord(cursor) : state_.PreviousWord(cursor), true);
-  } else if (event->matches(K::SelectPreviousWord)) {
-    MoveCursor(leftToRight ? state_.PreviousWord(cursor) : state_.NextWord(cursor), true);
-  } else if (event->matches(K::Delete)) {
-    if (!readOnly_) {
-      state_.Delete();
-      Finish();
-    }
-  } else if (event->matches(K::DeleteEndOfWord)) {
-    if (!readOnly_) {
-      MoveCursor(state_.NextWord(cursor), true);
-      if (state_.HasSelectedText()) {
-        state_.Delete();
-        Finish();
-      }
-    }
-  } else if (event->matches(K::DeleteStartOfWord)) {
-    if (!readOnly_) {
-      MoveCursor(state_.PreviousWord(cursor), true);
-      if (state_.HasSelectedText()) {
-        state_.Delete();
-        Finish();
-      }
-    }
-  } else if (event->matches(K::DeleteCompleteLine)) {
-    if (!readOnly_) {
-      setSelection(0, state_.Length());
-      copy();
-      state_.Delete();
-      Finish();
-    }
-  } else if ((event->modifiers() & Qt::ControlModifier) != 0) {
-    if (event->key() == Qt::Key_Backspace) {
-      if (!readOnly_) {
-        MoveCursor(state_.PreviousWord(cursor), true);
-        state_.Delete();
-        Finish();
-      }
-    } else {
-      unknown = true;
-    }
-  } else if (event->key() == Qt::Key_Backspace) {
-    if (!readOnly_) {
-      state_.Backspace();
-      Finish();
-    }
-  } else {
-    unknown = true;
-  }
-
-  if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
+  bool known = RunKeyCommand(event);
+  if (IsDirectionKey(event)) {
     setLayoutDirection(event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft);
-    unknown = false;
+    known = true;
   }
-  if (unknown && !readOnly_ && IsAcceptableInput(event)) {
-    insert(event->text());
-    event->accept();
-    return;
-  }
-  if (unknown) {
-    event->ignore();
+  if (!known) {
+    TypeKey(event);
     return;
   }
   if (QGuiApplication::clipboard()->supportsSelection()) CopyTo(QClipboard::Selection);
+  event->accept();
+}
+
+bool TEdit::RunKeyCommand(const QKeyEvent* event) {
+  using K = QKeySequence;
+  const auto is = [event](K::StandardKey key) { return event->matches(key); };
+  // Tried in the order Qt's line edit tries them, since a platform may bind a key to two.
+  if (is(K::Undo)) {
+    undo();
+  } else if (is(K::Redo)) {
+    redo();
+  } else if (is(K::SelectAll)) {
+    selectAll();
+  } else if (is(K::Copy)) {
+    copy();
+  } else if (is(K::Paste)) {
+    PasteFrom(PasteSource(event));
+  } else if (is(K::Cut)) {
+    cut();
+  } else if (is(K::DeleteEndOfLine)) {
+    DeleteByKey(KeyDeletion::kRestOfLine);
+  } else if (is(K::MoveToStartOfLine) || is(K::MoveToStartOfBlock)) {
+    MoveCursor(0, false);
+  } else if (is(K::MoveToEndOfLine) || is(K::MoveToEndOfBlock)) {
+    MoveCursor(state_.Length(), false);
+  } else if (is(K::SelectStartOfLine) || is(K::SelectStartOfBlock)) {
+    MoveCursor(0, true);
+  } else if (is(K::SelectEndOfLine) || is(K::SelectEndOfBlock)) {
+    MoveCursor(state_.Length(), true);
+  } else if (is(K::MoveToNextChar)) {
+    StepCursor(TextUnit::kCharacter, ScreenSide::kRight, false);
+  } else if (is(K::SelectNextChar)) {
+    StepCursor(TextUnit::kCharacter, ScreenSide::kRight, true);
+  } else if (is(K::MoveToPreviousChar)) {
+    StepCursor(TextUnit::kCharacter, ScreenSide::kLeft, false);
+  } else if (is(K::SelectPreviousChar)) {
+    StepCursor(TextUnit::kCharacter, ScreenSide::kLeft, true);
+  } else if (is(K::MoveToNextWord)) {
+    StepCursor(TextUnit::kWord, ScreenSide::kRight, false);
+  } else if (is(K::MoveToPreviousWord)) {
+    StepCursor(TextUnit::kWord, ScreenSide::kLeft, false);
+  } else if (is(K::SelectNextWord)) {
+    StepCursor(TextUnit::kWord, ScreenSide::kRight, true);
+  } else if (is(K::SelectPreviousWord)) {
+    StepCursor(TextUnit::kWord, ScreenSide::kLeft, true);
+  } else if (is(K::Delete)) {
+    DeleteByKey(KeyDeletion::kNextCharacter);
+  } else if (is(K::DeleteEndOfWord)) {
+    DeleteByKey(KeyDeletion::kToEndOfWord);
+  } else if (is(K::DeleteStartOfWord)) {
+    DeleteByKey(KeyDeletion::kToStartOfWord);
+  } else if (is(K::DeleteCompleteLine)) {
+    DeleteByKey(KeyDeletion::kWholeLine);
+  } else if (event->key() == Qt::Key_Backspace) {
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    DeleteByKey(control ? KeyDeletion::kWordBefore : KeyDeletion::kPreviousCharacter);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+qsizetype TEdit::StepFromCursor(TextUnit unit, ScreenSide side) const {
+  // Right goes onwards in left-to-right text and back in right-to-left text.
+  const bool onwards = (side == ScreenSide::kRight) == (TextDirection() == Qt::LeftToRight);
+  const qsizetype cursor = state_.Cursor();
+  if (unit == TextUnit::kWord) {
+    return onwards ? state_.NextWord(cursor) : state_.PreviousWord(cursor);
+  }
+  return onwards ? state_.NextCharacter(cursor) : state_.PreviousCharacter(cursor);
+}
+
+void TEdit::StepCursor(TextUnit unit, ScreenSide side, bool mark) {
+  // Under X11 keys, Left or Right alone on a selection goes to its start or end, in the text's
+  // order whatever its direction.
+  if (unit == TextUnit::kCharacter && !mark && state_.HasSelectedText() && X11KeyboardScheme()) {
+    MoveCursor(side == ScreenSide::kRight ? state_.SelectionEnd() : state_.SelectionStart(), false);
+    return;
+  }
+  MoveCursor(StepFromCursor(unit, side), mark);
+}
+
+void TEdit::DeleteByKey(KeyDeletion deletion) {
+  if (readOnly_) return;
+  const qsizetype cursor = state_.Cursor();
+  switch (deletion) {
+    case KeyDeletion::kNextCharacter:
+      break;
+    case KeyDeletion::kPreviousCharacter:
+      state_.Backspace();
+      Finish();
+      return;
+    case KeyDeletion::kToEndOfWord:
+    case KeyDeletion::kToStartOfWord:
+      MoveCursor(deletion == KeyDeletion::kToEndOfWord ? state_.NextWord(cursor)
+                                                       : state_.PreviousWord(cursor),
+                 true);
+      if (!state_.HasSelectedText()) return;
+      break;
+    case KeyDeletion::kWordBefore:
+      // With nothing before the cursor this deletes the character after it, as in Qt's line edit.
+      MoveCursor(state_.PreviousWord(cursor), true);
+      break;
+    case KeyDeletion::kRestOfLine:
+    case KeyDeletion::kWholeLine:
+      // The clamped length selects to the end of the text.
+      setSelection(deletion == KeyDeletion::kRestOfLine ? cursor : 0, state_.Length());
+      copy();
+      break;
+  }
+  state_.Delete();
+  Finish();
+}
+
+void TEdit::TypeKey(QKeyEvent* event) {
+  if (readOnly_ || !IsAcceptableInput(event)) {
+    event->ignore();
+    return;
+  }
+  insert(event->text());
   event->accept();
 }
 

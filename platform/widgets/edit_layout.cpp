@@ -90,72 +90,103 @@ void TEditLayout::Build(const TEditState& state, const Preedit& preedit, const F
 
 void TEditLayout::Update(const TEditState& state, const Preedit& preedit, const Frame& frame,
                          bool follow) {
-  const qsizetype length = state.Length();
-  const qsizetype cursor = state.Cursor();
-  anchor_ = std::clamp<qsizetype>(anchor_, 0, length);
-  const bool near = length <= kWhole || std::abs(cursor - anchor_) <= kNear;
-  // Away from the cursor the view stays where it is until it is painted.
-  const qsizetype around = near || !follow ? anchor_ : cursor;
-  qsizetype start = std::min(near ? cursor : around, around) - kMargin;
-  qsizetype end = std::max(near ? cursor : around, around) + kMargin;
-  start = length <= kWhole ? 0 : std::max<qsizetype>(0, start);
-  end = length <= kWhole ? length : std::min(length, end);
-  const TPieceText& text = state.Text();
-  if (start > 0 && QChar::isLowSurrogate(text.at(start))) --start;
-  if (end < length && end > 0 && QChar::isHighSurrogate(text.at(end - 1))) ++end;
-  Build(state, preedit, frame, start, end);
-
-  const QTextLine line = layout_.lineAt(0);
-  const auto local = [&](qsizetype position) { return static_cast<int>(position - start); };
-  const bool rightToLeft = frame.direction == Qt::RightToLeft;
-  const bool sameLeftEnd =
-      scrollInPixels_ && scrollDirection_ == frame.direction &&
-      (rightToLeft ? (leftEndIsTextEnd_ ? end == length : end == leftEnd_) : start == leftEnd_);
-  const int kept = sameLeftEnd ? scroll_ : qRound(line.cursorToX(local(anchor_))) + anchorOffset_;
-  leftEnd_ = rightToLeft ? end : start;
-  leftEndIsTextEnd_ = rightToLeft && end == length;
-  scrollInPixels_ = true;
-  scrollDirection_ = frame.direction;
+  anchor_ = std::clamp<qsizetype>(anchor_, 0, state.Length());
+  const bool near = state.Length() <= kWhole || std::abs(state.Cursor() - anchor_) <= kNear;
+  const Part part = PartToLayOut(state, near, follow);
+  Build(state, preedit, frame, part.start, part.end);
+  const int kept = CarryScrollOver(state.Length(), frame.direction);
   if (!follow) {
-    scroll_ = kept;
-    anchor_ = start + line.xToCursor(kept, QTextLine::CursorBetweenCharacters);
-    anchorOffset_ = kept - qRound(line.cursorToX(local(anchor_)));
+    SetScroll(kept);
     return;
   }
-  const int cix = qRound(line.cursorToX(local(cursor) + static_cast<int>(preedit.cursor)));
-  const int widthUsed = qRound(line.naturalTextWidth()) + 1;
-  const int width = frame.lineWidth;
-  const bool wholeText = start == 0 && end == length;
-  int scroll = near ? kept : 0;
-  if (wholeText && widthUsed <= width) {
-    // A text that fits stands at the start of the box: its right end for right-to-left text.
-    scroll = frame.direction == Qt::RightToLeft ? widthUsed - width + 1 : 0;
-  } else if (near ? cix - scroll >= width : cursor > anchor_) {
-    scroll = cix - width + 1;
-  } else if (near ? cix - scroll < 0 && (scroll < widthUsed || end < length) : true) {
-    scroll = cix;
-  } else if (end == length && widthUsed - scroll < width) {
-    scroll = widthUsed - width + 1;
-  } else if (start == 0) {
-    scroll = std::max(0, scroll);
+  int scroll = ScrollToCursor(state, preedit, frame, near, kept);
+  if (!preedit.text.isEmpty()) scroll = ScrollToPreedit(state.Cursor(), preedit, frame, scroll);
+  SetScroll(scroll);
+}
+
+TEditLayout::Part TEditLayout::PartToLayOut(const TEditState& state, bool near, bool follow) const {
+  const qsizetype length = state.Length();
+  if (length <= kWhole) return {0, length};
+  const qsizetype cursor = state.Cursor();
+  // Away from the cursor the view stays where it is until it is painted.
+  const qsizetype inView = follow ? cursor : anchor_;
+  const qsizetype first = near ? std::min(cursor, anchor_) : inView;
+  const qsizetype last = near ? std::max(cursor, anchor_) : inView;
+  Part part{std::max<qsizetype>(0, first - kMargin), std::min(length, last + kMargin)};
+  // Neither end cuts a surrogate pair.
+  const TPieceText& text = state.Text();
+  if (part.start > 0 && QChar::isLowSurrogate(text.at(part.start))) --part.start;
+  if (part.end < length && part.end > 0 && QChar::isHighSurrogate(text.at(part.end - 1))) {
+    ++part.end;
   }
+  return part;
+}
+
+bool TEditLayout::SameLeftEnd(qsizetype length, Qt::LayoutDirection direction) const {
+  if (!scrollInPixels_ || scrollDirection_ != direction) return false;
+  if (direction == Qt::LeftToRight) return start_ == leftEnd_;
+  return leftEndIsTextEnd_ ? end_ == length : end_ == leftEnd_;
+}
+
+int TEditLayout::CarryScrollOver(qsizetype length, Qt::LayoutDirection direction) {
+  const int kept =
+      SameLeftEnd(length, direction) ? scroll_ : XInLine(IndexOf(anchor_)) + anchorOffset_;
+  const bool rightToLeft = direction == Qt::RightToLeft;
+  leftEnd_ = rightToLeft ? end_ : start_;
+  leftEndIsTextEnd_ = rightToLeft && end_ == length;
+  scrollInPixels_ = true;
+  scrollDirection_ = direction;
+  return kept;
+}
+
+int TEditLayout::ScrollToCursor(const TEditState& state, const Preedit& preedit, const Frame& frame,
+                                bool near, int kept) const {
+  const qsizetype length = state.Length();
+  const int cursorX = XInLine(IndexOf(state.Cursor()) + static_cast<int>(preedit.cursor));
+  const int widthUsed = qRound(layout_.lineAt(0).naturalTextWidth()) + 1;
+  const int width = frame.lineWidth;
+  if (start_ == 0 && end_ == length && widthUsed <= width) {
+    // A text that fits stands at the start of the box: its right end for right-to-left text.
+    return frame.direction == Qt::RightToLeft ? widthUsed - width + 1 : 0;
+  }
+  if (!near) {
+    // The view jumps to a far cursor: onwards, the cursor stands at its right edge; back, at its
+    // left edge.
+    return state.Cursor() > anchor_ ? cursorX - width + 1 : cursorX;
+  }
+  // Otherwise the view moves as little as Qt's line edit moves it.
+  if (cursorX - kept >= width) return cursorX - width + 1;
+  if (cursorX - kept < 0 && (kept < widthUsed || end_ < length)) return cursorX;
+  if (end_ == length && widthUsed - kept < width) return widthUsed - width + 1;
+  if (start_ == 0) return std::max(0, kept);
+  return kept;
+}
+
+int TEditLayout::ScrollToPreedit(qsizetype cursor, const Preedit& preedit, const Frame& frame,
+                                 int scroll) const {
   // Some input methods put their cursor at the pre-edit's start; the rest of a pre-edit that fits
   // is kept in view all the same, so that the user sees what is being composed.
-  if (!preedit.text.isEmpty()) {
-    const int preeditStart = qRound(line.cursorToX(local(cursor)));
-    const int preeditEnd =
-        qRound(line.cursorToX(local(cursor) + static_cast<int>(preedit.text.size())));
-    const int left = std::min(preeditStart, preeditEnd);
-    const int right = std::max(preeditStart, preeditEnd);
-    if (right - left < width) {
-      if (right - scroll >= width) scroll = right - width + 1;
-      if (left - scroll < 0) scroll = left;
-    }
+  const int preeditStart = XInLine(IndexOf(cursor));
+  const int preeditEnd = XInLine(IndexOf(cursor) + static_cast<int>(preedit.text.size()));
+  const int left = std::min(preeditStart, preeditEnd);
+  const int right = std::max(preeditStart, preeditEnd);
+  const int width = frame.lineWidth;
+  if (right - left < width) {
+    if (right - scroll >= width) scroll = right - width + 1;
+    if (left - scroll < 0) scroll = left;
   }
-  scroll_ = scroll;
-  anchor_ = start + line.xToCursor(scroll, QTextLine::CursorBetweenCharacters);
-  anchorOffset_ = scroll - qRound(line.cursorToX(local(anchor_)));
+  return scroll;
 }
+
+void TEditLayout::SetScroll(int scroll) {
+  scroll_ = scroll;
+  anchor_ = start_ + layout_.lineAt(0).xToCursor(scroll, QTextLine::CursorBetweenCharacters);
+  anchorOffset_ = scroll - XInLine(IndexOf(anchor_));
+}
+
+int TEditLayout::IndexOf(qsizetype position) const { return static_cast<int>(position - start_); }
+
+int TEditLayout::XInLine(int index) const { return qRound(layout_.lineAt(0).cursorToX(index)); }
 
 qsizetype TEditLayout::PositionAt(int x, QTextLine::CursorPosition mode) const {
   return start_ + layout_.lineAt(0).xToCursor(x + scroll_, mode);

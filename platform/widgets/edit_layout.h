@@ -53,8 +53,30 @@ class TEditLayout {
   qreal XOf(qsizetype position) const;
 
  private:
+  struct Part {
+    qsizetype start;
+    qsizetype end;
+  };
+
+  // The steps of Update. The part of the text to lay out: all of a short text; else, with a
+  // margin either side, the cursor and the view's first character where they are near each other,
+  // or the one of them the view shows.
+  Part PartToLayOut(const TEditState& state, bool near, bool follow) const;
   void Build(const TEditState& state, const Preedit& preedit, const Frame& frame, qsizetype start,
              qsizetype end);
+  // The scroll as it was, in the new layout's pixels; remembers the new layout's left end.
+  int CarryScrollOver(qsizetype length, Qt::LayoutDirection direction);
+  bool SameLeftEnd(qsizetype length, Qt::LayoutDirection direction) const;
+  // The scroll that brings the cursor into view, from the one kept; then the pre-edit's.
+  int ScrollToCursor(const TEditState& state, const Preedit& preedit, const Frame& frame, bool near,
+                     int kept) const;
+  int ScrollToPreedit(qsizetype cursor, const Preedit& preedit, const Frame& frame,
+                      int scroll) const;
+  // Takes the scroll, and anchors it to the character at the view's left edge.
+  void SetScroll(int scroll);
+  // A text position as an index into the layout, and an index's x in the line.
+  int IndexOf(qsizetype position) const;
+  int XInLine(int index) const;
 
   QTextLayout layout_;
   qsizetype start_ = 0;

@@ -153,13 +153,13 @@ void TEditState::RawRemove(qsizetype position, qsizetype length) {
   if (OnEdit) OnEdit(position, removed, 0);
 }
 
-void TEditState::InternalDeselect() {
+void TEditState::Deselect() {
   selDirty_ |= selEnd_ > selStart_;
   selStart_ = selEnd_ = 0;
 }
 
 void TEditState::SetText(TPieceText text) {
-  InternalDeselect();
+  Deselect();
   const bool changed = !(text.isEmpty() && text_.isEmpty());
   const TPieceText old = std::move(text_);
   text_ = std::move(text);
@@ -181,7 +181,7 @@ void TEditState::MoveCursor(qsizetype position, bool mark) {
     selEnd_ = std::max(anchor, position);
     selDirty_ = true;
   } else {
-    InternalDeselect();
+    Deselect();
   }
   cursor_ = position;
 }
@@ -199,7 +199,7 @@ void TEditState::SetSelection(qsizetype start, qsizetype length) {
     cursor_ = selStart_;
     selDirty_ = true;
   } else {
-    InternalDeselect();
+    Deselect();
     cursor_ = start;
   }
 }
@@ -215,8 +215,6 @@ void TEditState::SelectAll() {
   selStart_ = selEnd_ = cursor_ = 0;
   MoveCursor(Length(), true);
 }
-
-void TEditState::Deselect() { InternalDeselect(); }
 
 void TEditState::SelectWordAt(qsizetype position) {
   qsizetype next = position + 1;
@@ -273,7 +271,7 @@ void TEditState::RemoveSelectedText() {
               text_.Slice(selStart_, selEnd_ - selStart_), cursor_});
   RawRemove(selStart_, selEnd_ - selStart_);
   if (cursor_ > selStart_) cursor_ -= std::min(cursor_, selEnd_) - selStart_;
-  InternalDeselect();
+  Deselect();
 }
 
 void TEditState::Insert(const TPieceText& text) {
@@ -309,11 +307,23 @@ void TEditState::Delete() {
   InternalRemove(Type::Delete, cursor_, NextCharacter(cursor_) - cursor_);
 }
 
-void TEditState::RemoveSelection() { RemoveSelectedText(); }
+bool TEditState::AtCursor(Type type) {
+  return type == Type::Separator || type == Type::Insert || type == Type::Remove ||
+         type == Type::Delete;
+}
+
+bool TEditState::UndoEndsBetween(Type undone, Type next) {
+  return next != undone && AtCursor(next) && (AtCursor(undone) || next == Type::Separator);
+}
+
+bool TEditState::RedoEndsBetween(Type redone, Type next) {
+  return next != redone && AtCursor(redone) && next != Type::Separator &&
+         (AtCursor(next) || redone == Type::Separator);
+}
 
 void TEditState::Undo() {
   if (undoState_ == 0) return;
-  InternalDeselect();
+  Deselect();
   while (undoState_ > 0) {
     const Command& command = history_[--undoState_];
     switch (command.type) {
@@ -340,19 +350,13 @@ void TEditState::Undo() {
       case Type::Separator:
         continue;
     }
-    if (undoState_ > 0) {
-      const Type next = history_[undoState_ - 1].type;
-      if (next != command.type && next < Type::RemoveSelection &&
-          (command.type < Type::RemoveSelection || next == Type::Separator)) {
-        break;
-      }
-    }
+    if (undoState_ > 0 && UndoEndsBetween(command.type, history_[undoState_ - 1].type)) break;
   }
 }
 
 void TEditState::Redo() {
   if (undoState_ >= history_.size()) return;
-  InternalDeselect();
+  Deselect();
   while (undoState_ < history_.size()) {
     const Command& command = history_[undoState_++];
     switch (command.type) {
@@ -369,16 +373,12 @@ void TEditState::Redo() {
       case Type::RemoveSelection:
       case Type::DeleteSelection:
         RawRemove(command.position, command.text.size());
-        InternalDeselect();
+        Deselect();
         cursor_ = command.position;
         break;
     }
-    if (undoState_ < history_.size()) {
-      const Type next = history_[undoState_].type;
-      if (next != command.type && command.type < Type::RemoveSelection && next != Type::Separator &&
-          (next < Type::RemoveSelection || command.type == Type::Separator)) {
-        break;
-      }
+    if (undoState_ < history_.size() && RedoEndsBetween(command.type, history_[undoState_].type)) {
+      break;
     }
   }
 }

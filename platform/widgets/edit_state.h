@@ -52,7 +52,7 @@ class TEditState {
   void Insert(const QString& text);
   void Backspace();
   void Delete();
-  void RemoveSelection();
+  void RemoveSelectedText();
   void Undo();
   void Redo();
   bool IsUndoAvailable() const { return undoState_ > 0; }
@@ -69,7 +69,7 @@ class TEditState {
   bool TakeSelectionChanged() { return std::exchange(selDirty_, false); }
 
  private:
-  // In the order whose comparisons decide how far one undo or redo goes.
+  // The steps of the undo history.
   enum class Type {
     Separator,
     Insert,
@@ -92,8 +92,14 @@ class TEditState {
   template <typename Inserted>
   void InternalInsert(const Inserted& text);
   void InternalRemove(Type type, qsizetype position, qsizetype length);
-  void RemoveSelectedText();
-  void InternalDeselect();
+  // How far one undo or redo goes, as in Qt's line edit. Steps at the cursor (a separator, typing,
+  // Backspace, Delete) go as runs of one kind; a selection's steps (the selection taken and its
+  // removal) go together with their neighbours, up to a separator.
+  static bool AtCursor(Type type);
+  // Whether an undo that took back `undone` stops before `next`, the step before it.
+  static bool UndoEndsBetween(Type undone, Type next);
+  // Whether a redo that did `redone` again stops before `next`, the step after it.
+  static bool RedoEndsBetween(Type redone, Type next);
   void RawInsert(qsizetype position, const TPieceText& text);
   void RawRemove(qsizetype position, qsizetype length);
 

@@ -4,6 +4,7 @@
 // nothing that reads the variable.
 #include "kernel_set_choice.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,9 +18,10 @@ bool ChooseKernelSetFromEnvironment() {
   if (ChooseKernelSet(wanted)) return true;
   // Said, so that a comparison does not go on unawares with another set.
   const KernelSet& fastest = ChosenKernelSet();
-  std::fprintf(stderr, "scramble64: %s=%s is not a kernel set this processor runs; using %.*s\n",
-               kKernelSetVariable, wanted, static_cast<int>(fastest.name.size()),
-               fastest.name.data());
+  // Named as the running program, since the tool, the tests and the benchmarks all say it.
+  std::fprintf(stderr, "%s: %s=%s is not a kernel set this processor runs; using %.*s\n",
+               program_invocation_short_name, kKernelSetVariable, wanted,
+               static_cast<int>(fastest.name.size()), fastest.name.data());
   return false;
 }
 

@@ -126,28 +126,122 @@ SCRAMBLE64_AVX2 inline __m256i CodePointsOf(__m256i gathered) {
       _mm256_and_si256(_mm256_srli_epi32(gathered, 4), _mm256_set1_epi32(0xF000)));
 }
 
+// What one step of the UTF-8 reading took and gave.
+struct Step {
+  std::size_t read;
+  std::size_t written;
+};
+
 // One valid sequence of any length, the slow way, for the rare four-byte ones.
-inline std::size_t DecodeOne(const std::uint8_t* in, char16_t* out, std::size_t& written) {
+inline Step DecodeOne(const std::uint8_t* in, char16_t* out) {
   const std::uint8_t lead = in[0];
   if (lead < 0x80) {
-    out[written++] = lead;
-    return 1;
+    out[0] = lead;
+    return {1, 1};
   }
   if (lead < 0xE0) {
-    out[written++] = static_cast<char16_t>((lead & 0x1Fu) << 6 | (in[1] & 0x3Fu));
-    return 2;
+    out[0] = static_cast<char16_t>((lead & 0x1Fu) << 6 | (in[1] & 0x3Fu));
+    return {2, 1};
   }
   if (lead < 0xF0) {
-    out[written++] =
-        static_cast<char16_t>((lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu));
-    return 3;
+    out[0] = static_cast<char16_t>((lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu));
+    return {3, 1};
   }
   const std::uint32_t codePoint =
       ((lead & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu)) -
       0x10000;
-  out[written++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-  out[written++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-  return 4;
+  out[0] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+  out[1] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+  return {4, 2};
+}
+
+// Eight three-byte characters in a row, the bulk of CJK text: characters start at every third
+// byte up to byte 24.
+constexpr unsigned kEightThreeByteStarts = 0x1249249;
+// Four three-byte characters of each 128-bit lane gathered into 32 bits each, last byte lowest.
+alignas(32) constexpr std::array<std::int8_t, 32> kThreeByteGathering = {
+    2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1,
+    2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1};
+
+SCRAMBLE64_AVX2 inline Step WidenThirtyTwoAscii(__m256i bytes, char16_t* to) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                      _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
+                      _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+  return {32, 32};
+}
+
+SCRAMBLE64_AVX2 inline Step DecodeEightThreeByte(__m256i bytes, const std::uint8_t* from,
+                                                 char16_t* to) {
+  // Bytes 0..11 and 12..23, one half each, and the same gathering for both.
+  const __m256i halves = _mm256_inserti128_si256(
+      bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 12)), 1);
+  const __m256i gathered = _mm256_shuffle_epi8(
+      halves, _mm256_load_si256(reinterpret_cast<const __m256i*>(kThreeByteGathering.data())));
+  const __m256i codePoints = CodePointsOf(gathered);
+  const __m256i units = _mm256_permute4x64_epi64(_mm256_packus_epi32(codePoints, codePoints), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(units));
+  return {24, 8};
+}
+
+// A run of ASCII before the first other byte, such as a word amid CJK text.
+SCRAMBLE64_AVX2 inline Step WidenAsciiRun(__m128i first, unsigned ascii, char16_t* to) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(first));
+  const std::size_t taken = ascii < 16 ? ascii : 16;
+  return {taken, taken};
+}
+
+// A lone two-byte character before ASCII, as an accented letter in Western text: one step of its
+// own, after which the ASCII goes the fast way.
+inline Step DecodeLoneTwoByte(const std::uint8_t* from, char16_t* to) {
+  to[0] = static_cast<char16_t>((from[0] & 0x1Fu) << 6 | (from[1] & 0x3Fu));
+  return {2, 1};
+}
+
+SCRAMBLE64_AVX2 inline Step DecodeFourThreeByte(__m128i first, char16_t* to) {
+  const __m128i gathered = _mm_shuffle_epi8(
+      first, _mm_load_si128(reinterpret_cast<const __m128i*>(kThreeByteGathering.data())));
+  const __m128i codePoints = _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
+  return {12, 4};
+}
+
+SCRAMBLE64_AVX2 inline bool HasFourByteLead(__m128i first) {
+  const auto fourByteLeads = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_max_epu8(first, _mm_set1_epi8(static_cast<char>(0xF0))), first)));
+  return (fourByteLeads & 0xFFF) != 0;
+}
+
+// Any other mix of characters up to three bytes long: the first four.
+SCRAMBLE64_AVX2 inline Step GatherFour(__m128i first, unsigned starts, char16_t* to) {
+  const unsigned ends = (starts >> 1) & 0xFFF;
+  const __m128i gathered = _mm_shuffle_epi8(
+      first, _mm_load_si128(reinterpret_cast<const __m128i*>(kGatherings.shuffles[ends].data())));
+  const __m128i codePoints = _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
+  return {kGatherings.consumed[ends], 4};
+}
+
+// One step over the 32 bytes at `from`, in the widest of the ways above the bytes allow.
+SCRAMBLE64_AVX2 inline Step DecodeStep(const std::uint8_t* from, char16_t* to) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  if (_mm256_movemask_epi8(bytes) == 0) return WidenThirtyTwoAscii(bytes, to);
+  // Continuation bytes are 80..BF, below C0 and above 7F: as signed bytes, below -64.
+  const auto starts =
+      static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65))));
+  if ((starts & 0x1FFFFFF) == kEightThreeByteStarts) return DecodeEightThreeByte(bytes, from, to);
+  const __m128i first = _mm256_castsi256_si128(bytes);
+  const auto nonAscii = static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+  if (const auto ascii = static_cast<unsigned>(__builtin_ctz(nonAscii)); ascii >= 4) {
+    return WidenAsciiRun(first, ascii, to);
+  }
+  if ((nonAscii & 0x3C) == 0 && from[0] >= 0xC2 && from[0] < 0xE0) {
+    return DecodeLoneTwoByte(from, to);
+  }
+  if ((starts & 0x1FFF) == (kEightThreeByteStarts & 0x1FFF)) return DecodeFourThreeByte(first, to);
+  // Four-byte sequences, rare in any text, are left to the slow way.
+  if (HasFourByteLead(first)) return DecodeOne(from, to);
+  return GatherFour(first, starts, to);
 }
 
 SCRAMBLE64_AVX2 inline std::size_t SumOfCounters(__m256i counters) {
@@ -198,86 +292,11 @@ SCRAMBLE64_AVX2 KernelProgress Utf16ToUtf8(const char16_t* in, std::size_t count
 
 SCRAMBLE64_AVX2 KernelProgress Utf8ToUtf16(const std::uint8_t* in, std::size_t count,
                                            char16_t* out) {
-  // Eight three-byte characters in a row, the bulk of CJK text: characters start at every third
-  // byte up to byte 24.
-  constexpr unsigned kEightThreeByteStarts = 0x1249249;
   KernelProgress progress{0, 0};
   while (count - progress.read >= 32) {
-    const std::uint8_t* const from = in + progress.read;
-    char16_t* const to = out + progress.written;
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    if (_mm256_movemask_epi8(bytes) == 0) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                          _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
-                          _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
-      progress.read += 32;
-      progress.written += 32;
-      continue;
-    }
-    // Continuation bytes are 80..BF, below C0 and above 7F: as signed bytes, below -64.
-    const auto starts = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65))));
-    if ((starts & 0x1FFFFFF) == kEightThreeByteStarts) {
-      // Bytes 0..11 and 12..23, one half each, and the same gathering for both.
-      const __m256i halves = _mm256_inserti128_si256(
-          bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 12)), 1);
-      const __m256i gathered = _mm256_shuffle_epi8(
-          halves, _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2, 1, 0,
-                                   -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1));
-      const __m256i codePoints = CodePointsOf(gathered);
-      const __m256i units =
-          _mm256_permute4x64_epi64(_mm256_packus_epi32(codePoints, codePoints), 0x08);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(units));
-      progress.read += 24;
-      progress.written += 8;
-      continue;
-    }
-    const __m128i first = _mm256_castsi256_si128(bytes);
-    // A run of ASCII before the first other byte, such as a word amid CJK text.
-    const auto nonAscii = static_cast<unsigned>(_mm256_movemask_epi8(bytes));
-    if (const auto ascii = static_cast<unsigned>(__builtin_ctz(nonAscii)); ascii >= 4) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_cvtepu8_epi16(first));
-      const std::size_t taken = ascii < 16 ? ascii : 16;
-      progress.read += taken;
-      progress.written += taken;
-      continue;
-    }
-    // A lone two-byte character before ASCII, as an accented letter in Western text: one step
-    // of its own, after which the ASCII goes the fast way.
-    if ((nonAscii & 0x3C) == 0 && from[0] >= 0xC2 && from[0] < 0xE0) {
-      to[0] = static_cast<char16_t>((from[0] & 0x1Fu) << 6 | (from[1] & 0x3Fu));
-      progress.read += 2;
-      progress.written += 1;
-      continue;
-    }
-    // Four three-byte characters in a row.
-    if ((starts & 0x1FFF) == (kEightThreeByteStarts & 0x1FFF)) {
-      const __m128i gathered = _mm_shuffle_epi8(
-          first, _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1));
-      const __m128i codePoints =
-          _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
-      progress.read += 12;
-      progress.written += 4;
-      continue;
-    }
-    // Four-byte sequences, rare in any text, are left to the slow way.
-    const auto fourByteLeads = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_max_epu8(first, _mm_set1_epi8(static_cast<char>(0xF0))), first)));
-    if ((fourByteLeads & 0xFFF) != 0) {
-      progress.read += DecodeOne(from, out, progress.written);
-      continue;
-    }
-    // Any other mix: the first four characters.
-    const unsigned ends = (starts >> 1) & 0xFFF;
-    const __m128i gathered = _mm_shuffle_epi8(
-        first, _mm_load_si128(reinterpret_cast<const __m128i*>(kGatherings.shuffles[ends].data())));
-    const __m128i codePoints =
-        _mm256_castsi256_si128(CodePointsOf(_mm256_castsi128_si256(gathered)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi32(codePoints, codePoints));
-    progress.read += kGatherings.consumed[ends];
-    progress.written += 4;
+    const Step step = DecodeStep(in + progress.read, out + progress.written);
+    progress.read += step.read;
+    progress.written += step.written;
   }
   return progress;
 }
