@@ -192,6 +192,12 @@ row "bits after two bytes, strict" 1 "" "scramble64-cli: Base64 with bits after 
 text at byte offset 0 of the input" 'QkG=\r\n' --strict decode
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
+row "a question mark last, GB18030, strict" 0 'LDtCL2Q=\r\n' "" 'what?' --strict -c GB18030 encode
+# A "?" at the end of what one read of a pipe gives is no replacement either.
+(printf 'a?'; sleep 0.3; printf b) | "$cli" --strict -c GB18030 encode >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/err" ] ||
+  fail "a question mark last in a read, GB18030: exit status $status, $(cat "$work/err")"
 
 # Code pages that Windows and IBM number alike are found by their number.
 row "code page by IBM number" 0 'FMM=\r\n' "" 'Пр' -c 866 encode
@@ -349,6 +355,11 @@ if [ -n "$test_locales" ]; then
   back=$(printf '%s' "$hebrew" | LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" encode |
     LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" decode)
   [ "$back" = "$hebrew" ] || fail "a Hebrew text in he_IL.CP1255 did not come back"
+  (printf 'a?'; sleep 0.3; printf b) |
+    LOCPATH="$test_locales" LC_ALL=zh_CN.GB18030 "$cli" --strict encode >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] ||
+    fail "a question mark last in a read, zh_CN.GB18030: exit status $status, $(cat "$work/err")"
 fi
 
 
