@@ -124,8 +124,17 @@ std::vector<Case> Cases() {
        0},
       {"a question mark then more in GB18030", true, 65001, 54936, "a?b", Finding::kNotInCodePage,
        0, 0},
-      {"a question mark last in GB18030 text", true, 54936, 54936, "what?",
-       Finding::kNotInCodePage, 0, 0},
+      {"a question mark last in GB18030 text", true, 54936, 54936, "what?", Finding::kNotInCodePage,
+       0, 0},
+      // TSCII's ligature gives more characters than a byte alone: no pair refused whole.
+      {"a ligature then an undefined byte in TSCII text", true, "TSCII", 65001, "\x8D\x8C\xFF",
+       Finding::kInvalidInput, 2, 1},
+      // TCVN holds a letter back until it sees whether a tone mark follows: the strict reading
+      // still decodes all that comes before a fault, and in order.
+      {"not in TCVN text before a fault", false, "TCVN5712-1", "IBM1112",
+       "mF1m\xAF\xAC\xB0\xD2\xB6\xAD\xFF", Finding::kNotInTextPage, 1, 2},
+      {"a held letter then more Base64 in TCVN text", false, "TCVN5712-1", 65001, " QkFAQkFA",
+       Finding::kNotInTextPage, 0, 0},
   };
 }
 
