@@ -99,13 +99,14 @@ std::u16string PieceReader::Read(std::span<const std::uint8_t> input, bool final
 
 PieceConversion::PieceConversion(const platform::CodePageRoute& from,
                                  const platform::CodePageRoute& to, Finding unreadable,
-                                 Finding unwritable, bool strict)
+                                 Finding unwritable, Finding changed, bool strict)
     : from_(from),
       reader_(from),
       writer_(to),
       oneWay_(to.NewOneWayCharacters()),
       unreadable_(unreadable),
       unwritable_(unwritable),
+      changed_(changed),
       strict_(strict),
       utf8Throughout_(from.IsUtf8() && to.IsUtf8()) {}
 
@@ -140,13 +141,14 @@ void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, st
   platform::Replaced unread;
   const std::u16string text = reader_.Read(input, final, &unread, strict_);
   const std::span<const std::uint8_t> bytes = Written(writer_, text, final, written_, last_);
-  platform::Replaced unwritten = writer_.Missing(text, bytes, strict_);
+  const platform::Replaced missing = writer_.Missing(text, bytes, strict_);
   const platform::OneWayCharacters::Found oneWay = oneWay_.In(text);
-  if (oneWay.count != 0) {
-    unwritten.first = unwritten.count == 0 ? oneWay.first : std::min(unwritten.first, oneWay.first);
-    unwritten.count += oneWay.count;
-  }
-  if (strict_ && (unread.count != 0 || unwritten.count != 0)) {
+  if (strict_ && (unread.count != 0 || missing.count != 0 || oneWay.count != 0)) {
+    platform::Replaced unwritten = missing;
+    if (oneWay.count != 0) {
+      unwritten.first = missing.count == 0 ? oneWay.first : std::min(missing.first, oneWay.first);
+      unwritten.count += oneWay.count;
+    }
     const std::uint64_t unreadAt =
         unread.count != 0 ? start + static_cast<std::uint64_t>(unread.first) : kNowhere;
     const std::uint64_t unwrittenAt = OffsetInBytes(from_, text, textEnd_, textStart, unwritten);
@@ -156,7 +158,8 @@ void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, st
   }
   KeepEnd(textEnd_, text);
   losses_.Add(unreadable_, unread.count);
-  losses_.Add(unwritable_, unwritten.count);
+  losses_.Add(unwritable_, missing.count);
+  losses_.Add(changed_, oneWay.count);
   if (!bytes.empty()) output(bytes);
 }
 

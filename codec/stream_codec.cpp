@@ -36,7 +36,8 @@ TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEnc
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
       conversion_(platform::CodePageRoute::For(textPage_), encoding_.Route(),
-                  Finding::kInvalidInput, Finding::kNotInCodePage, options.strict),
+                  Finding::kInvalidInput, Finding::kNotInCodePage, Finding::kChangedByCodePage,
+                  options.strict),
       textWriter_(textPage_),
       textIsUtf8_(platform::CodePageRoute::For(textPage_).IsUtf8()),
       wrap_(options.wrap) {}
@@ -107,7 +108,8 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
       sink_(std::move(sink)),
       textReader_(platform::CodePageRoute::For(textPage_)),
       conversion_(encoding_.Route(), platform::CodePageRoute::For(textPage_),
-                  Finding::kUndefinedInCodePage, Finding::kNotInTextPage, options.strict),
+                  Finding::kUndefinedInCodePage, Finding::kNotInTextPage,
+                  Finding::kChangedByTextPage, options.strict),
       strict_(options.strict) {}
 
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {

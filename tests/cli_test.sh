@@ -162,6 +162,8 @@ row "not in 1252" 0 'QEI9uoNk\r\n' \
 row "not in 1252, strict" 1 "" \
   "scramble64-cli: character not in code page 1252 at byte offset 6 of the input" \
   'caf\303\251 \344\270\255' -c 1252 encode --strict
+row "read back as another in SJIS" 0 'QkdB\r\n' "scramble64-cli: warning: 1 character not in SJIS \
+became bytes that read back as other text" 'a\\b' -c SJIS encode
 row "two kinds in one line" 0 'ZA==\r\n' "scramble64-cli: warning: 1 byte sequence not valid in \
 UTF-8 became U+FFFD; 1 character not in code page 1252 became \"?\"" '\377' -c 1252 encode
 row "not defined in 936" 0 'abcab\357\277\275' \
@@ -219,6 +221,9 @@ closed=1 row "standard output closed, help" 1 "" "scramble64-cli: write error: $
   --help
 closed=2 row "standard error closed" 1 "" "" "" encode "$work/h" "$work/missing"
 closed=2 row "standard error closed, no error" 0 'Yg==\r\n' "" "" encode "$work/h"
+# A warning nobody can read leaves the run failed, not passed for one without replacements.
+closed=2 row "standard error closed, a warning" 1 'QEI9uoNk\r\n' "" 'caf\303\251 \344\270\255' \
+  -c 1252 encode
 
 # Through a pipe written in bursts of odd sizes, a character that does not come back from the
 # code page, whether it lacks it or writes it as bytes that read back as another, is counted, and
