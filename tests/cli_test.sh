@@ -164,6 +164,9 @@ row "not in 1252, strict" 1 "" \
   'caf\303\251 \344\270\255' -c 1252 encode --strict
 row "read back as another in SJIS" 0 'QkdB\r\n' "scramble64-cli: warning: 1 character not in SJIS \
 became bytes that read back as other text" 'a\\b' -c SJIS encode
+row "a shift out in ISO-2022-KR, strict" 1 "" \
+  "scramble64-cli: character not in ISO-2022-KR at byte offset 1 of the input" \
+  'a\016b' --strict -c ISO-2022-KR encode
 row "two kinds in one line" 0 'ZA==\r\n' "scramble64-cli: warning: 1 byte sequence not valid in \
 UTF-8 became U+FFFD; 1 character not in code page 1252 became \"?\"" '\377' -c 1252 encode
 row "not defined in 936" 0 'abcab\357\277\275' \
