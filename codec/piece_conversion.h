@@ -61,6 +61,10 @@ class PieceConversion {
  private:
   void ConvertThroughText(std::span<const std::uint8_t> input, std::uint64_t end, bool final,
                           const Output& output, const Placement& place);
+  void KeepReadEnd(std::span<const std::uint8_t> cutOffBefore, std::span<const std::uint8_t> input);
+  std::uint64_t UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
+                            std::span<const std::uint8_t> read, std::size_t textFrom,
+                            std::size_t textTo, const platform::Replaced& unwritten) const;
 
   const platform::CodePageRoute& from_;
   PieceReader reader_;
@@ -72,6 +76,9 @@ class PieceConversion {
   bool strict_;
   bool utf8Throughout_;
   std::u16string textEnd_;  // the last units of the text read so far
+  // When strict, the last bytes read before the latest piece, enough for a character that waited
+  // in the reader or the writer.
+  std::vector<std::uint8_t> readEnd_;
   std::vector<std::uint8_t> written_;
   std::vector<std::uint8_t> last_;
   Losses losses_;

@@ -135,6 +135,9 @@ std::vector<Case> Cases() {
        "mF1m\xAF\xAC\xB0\xD2\xB6\xAD\xFF", Finding::kNotInTextPage, 1, 2},
       {"a held letter then more Base64 in TCVN text", false, "TCVN5712-1", 65001, " QkFAQkFA",
        Finding::kNotInTextPage, 0, 0},
+      // TCVN reads a letter and a tone mark, two bytes, as one character, which writes as one.
+      {"a letter and its mark in TCVN text, not in IBM1112", true, "TCVN5712-1", "IBM1112",
+       "mF\xAC\xB0\xC2", Finding::kNotInCodePage, 2, 2},
   };
 }
 
