@@ -3,6 +3,7 @@
 #include "loss_report.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace cli {
 namespace {
@@ -19,24 +20,41 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// What each kind of replacement is, for a count or for one.
-std::string Replaced(Finding kind, std::uint64_t count, const Pages& pages) {
-  switch (kind) {
-    case Finding::kInvalidInput:
-      return Counted(count, "byte sequence", "byte sequences") + " not valid in " +
-             NameOf(pages.text) + " became U+FFFD";
-    case Finding::kNotInCodePage:
-      return Counted(count, "character", "characters") + " not in " + NameOf(pages.code) +
-             " became \"?\"";
-    case Finding::kUndefinedInCodePage:
-      return Counted(count, "decoded byte sequence", "decoded byte sequences") +
-             " not defined in " + NameOf(pages.code) + " became U+FFFD";
-    case Finding::kNotInTextPage:
-      return Counted(count, "decoded character", "decoded characters") + " not in " +
-             NameOf(pages.text) + " became \"?\"";
-    default:
-      return {};
+// A kind of replacement: what was replaced, in which character set, and what it became.
+struct ReplacementKind {
+  Finding finding;
+  const char* one;
+  const char* many;
+  const char* lacking;  // how the character set fails it
+  bool inTextPage;      // else in the code page
+  const char* became;
+};
+
+constexpr ReplacementKind kKinds[] = {
+    {Finding::kInvalidInput, "byte sequence", "byte sequences", " not valid in ", true,
+     " became U+FFFD"},
+    {Finding::kNotInCodePage, "character", "characters", " not in ", false, " became \"?\""},
+    {Finding::kUndefinedInCodePage, "decoded byte sequence", "decoded byte sequences",
+     " not defined in ", false, " became U+FFFD"},
+    {Finding::kNotInTextPage, "decoded character", "decoded characters", " not in ", true,
+     " became \"?\""},
+    // The code page's own bytes for them are written, which read back as other text.
+    {Finding::kChangedByCodePage, "character", "characters", " not in ", false,
+     " became bytes that read back as other text"},
+    {Finding::kChangedByTextPage, "decoded character", "decoded characters", " not in ", true,
+     " became bytes that read back as other text"},
+};
+static_assert(std::size(kKinds) == scramble64::kReplacementKinds);
+
+const ReplacementKind* KindOf(Finding finding) {
+  for (const ReplacementKind& kind : kKinds) {
+    if (kind.finding == finding) return &kind;
   }
+  return nullptr;
+}
+
+std::string Lacking(const ReplacementKind& kind, const Pages& pages) {
+  return kind.lacking + NameOf(kind.inTextPage ? pages.text : pages.code);
 }
 
 std::string Printable(std::uint8_t byte) {
@@ -53,30 +71,21 @@ std::string Printable(std::uint8_t byte) {
 
 std::string DescribeLosses(const scramble64::Losses& losses, const Pages& pages) {
   std::string line;
-  for (std::size_t kind = 0; kind < scramble64::kReplacementKinds; ++kind) {
-    const auto finding = static_cast<Finding>(kind);
-    if (losses.Count(finding) == 0) continue;
+  for (const ReplacementKind& kind : kKinds) {
+    const std::uint64_t count = losses.Count(kind.finding);
+    if (count == 0) continue;
     if (!line.empty()) line += "; ";
-    line += Replaced(finding, losses.Count(finding), pages);
+    line += Counted(count, kind.one, kind.many) + Lacking(kind, pages) + kind.became;
   }
   return line;
 }
 
 std::string DescribeStrictError(const scramble64::StrictError& error, const Pages& pages) {
   std::string what;
+  if (const ReplacementKind* kind = KindOf(error.GetFinding())) {
+    what = kind->one + Lacking(*kind, pages);
+  }
   switch (error.GetFinding()) {
-    case Finding::kInvalidInput:
-      what = "byte sequence not valid in " + NameOf(pages.text);
-      break;
-    case Finding::kNotInCodePage:
-      what = "character not in " + NameOf(pages.code);
-      break;
-    case Finding::kUndefinedInCodePage:
-      what = "decoded byte sequence not defined in " + NameOf(pages.code);
-      break;
-    case Finding::kNotInTextPage:
-      what = "decoded character not in " + NameOf(pages.text);
-      break;
     case Finding::kNotBase64:
       what = Printable(error.Byte()) + ", neither Base64 nor white space,";
       break;
@@ -91,6 +100,8 @@ std::string DescribeStrictError(const scramble64::StrictError& error, const Page
       break;
     case Finding::kBitsAfterEnd:
       what = "Base64 with bits after the end of the text";
+      break;
+    default:
       break;
   }
   return what + " at byte offset " + std::to_string(error.Offset()) + " of the input";

@@ -59,7 +59,10 @@ void Transform(const cli::CommandLine& commandLine) {
   }
   output.Flush();
   if (const std::string losses = cli::DescribeLosses(stream.GetLosses(), pages); !losses.empty()) {
-    std::fprintf(stderr, "scramble64-cli: warning: %s\n", losses.c_str());
+    // A replacement nobody was told of would pass for a run without any.
+    if (std::fprintf(stderr, "scramble64-cli: warning: %s\n", losses.c_str()) < 0) {
+      throw cli::IoError(std::string("cannot write the warning: ") + std::strerror(errno));
+    }
   }
 }
 

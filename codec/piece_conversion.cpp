@@ -99,13 +99,14 @@ std::u16string PieceReader::Read(std::span<const std::uint8_t> input, bool final
 
 PieceConversion::PieceConversion(const platform::CodePageRoute& from,
                                  const platform::CodePageRoute& to, Finding unreadable,
-                                 Finding unwritable, bool strict)
+                                 Finding unwritable, Finding changed, bool strict)
     : from_(from),
       reader_(from),
       writer_(to),
       oneWay_(to.NewOneWayCharacters()),
       unreadable_(unreadable),
       unwritable_(unwritable),
+      changed_(changed),
       strict_(strict),
       utf8Throughout_(from.IsUtf8() && to.IsUtf8()) {}
 
@@ -136,28 +137,103 @@ void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, st
   // `input` and the bytes cut off before it are the last ones given so far.
   const std::uint64_t start = end - reader_.CutOff().size() - input.size();
   // The text starts with what the reader held back from the piece before, if anything.
-  const std::uint64_t textStart = start - (strict_ ? reader_.HeldBytes() : 0);
+  const std::size_t heldBefore = strict_ ? reader_.HeldBytes() : 0;
+  const std::uint64_t textStart = start - heldBefore;
+  // The bytes this piece reads, after the last ones before it, for placing what it replaces.
+  std::vector<std::uint8_t> cutOffBefore;
+  if (strict_) cutOffBefore = reader_.CutOff();
+  const auto bytesRead = [&] {
+    std::vector<std::uint8_t> read = readEnd_;
+    read.insert(read.end(), cutOffBefore.begin(), cutOffBefore.end());
+    read.insert(read.end(), input.begin(), input.end());
+    read.resize(read.size() - reader_.CutOff().size());
+    return read;
+  };
+  const std::size_t readBefore = readEnd_.size();
   platform::Replaced unread;
   const std::u16string text = reader_.Read(input, final, &unread, strict_);
   const std::span<const std::uint8_t> bytes = Written(writer_, text, final, written_, last_);
-  platform::Replaced unwritten = writer_.Missing(text, bytes, strict_);
+  const platform::Replaced missing = writer_.Missing(text, bytes, strict_);
   const platform::OneWayCharacters::Found oneWay = oneWay_.In(text);
-  if (oneWay.count != 0) {
-    unwritten.first = unwritten.count == 0 ? oneWay.first : std::min(unwritten.first, oneWay.first);
-    unwritten.count += oneWay.count;
-  }
-  if (strict_ && (unread.count != 0 || unwritten.count != 0)) {
+  if (strict_ && (unread.count != 0 || missing.count != 0 || oneWay.count != 0)) {
+    platform::Replaced unwritten = missing;
+    if (oneWay.count != 0) {
+      unwritten.first = missing.count == 0 ? oneWay.first : std::min(missing.first, oneWay.first);
+      unwritten.count += oneWay.count;
+    }
     const std::uint64_t unreadAt =
         unread.count != 0 ? start + static_cast<std::uint64_t>(unread.first) : kNowhere;
-    const std::uint64_t unwrittenAt = OffsetInBytes(from_, text, textEnd_, textStart, unwritten);
+    const std::vector<std::uint8_t> read = bytesRead();
+    const std::uint64_t unwrittenAt =
+        UnwrittenAt(text, textStart, read, readBefore - std::min(heldBefore, readBefore),
+                    read.size() - std::min(reader_.HeldBytes(), read.size()), unwritten);
     const bool unreadFirst = unreadAt <= unwrittenAt;
     const std::uint64_t at = unreadFirst ? unreadAt : unwrittenAt;
     throw StrictError(unreadFirst ? unreadable_ : unwritable_, place ? place(at) : at);
   }
   KeepEnd(textEnd_, text);
+  if (strict_) KeepReadEnd(cutOffBefore, input);
   losses_.Add(unreadable_, unread.count);
-  losses_.Add(unwritable_, unwritten.count);
+  losses_.Add(unwritable_, missing.count);
+  losses_.Add(changed_, oneWay.count);
   if (!bytes.empty()) output(bytes);
+}
+
+// Keeps the last bytes read, of those kept before, the cut-off bytes before `input` and `input`,
+// up to the bytes the reader has cut off now.
+void PieceConversion::KeepReadEnd(std::span<const std::uint8_t> cutOffBefore,
+                                  std::span<const std::uint8_t> input) {
+  constexpr std::size_t kKept = 32;
+  const std::size_t unread = reader_.CutOff().size();
+  std::vector<std::uint8_t> end;
+  if (input.size() >= unread + kKept) {
+    end.assign(input.end() - static_cast<std::ptrdiff_t>(unread + kKept), input.end());
+  } else {
+    end = std::move(readEnd_);
+    end.insert(end.end(), cutOffBefore.begin(), cutOffBefore.end());
+    end.insert(end.end(), input.begin(), input.end());
+  }
+  end.resize(end.size() - std::min(unread, end.size()));
+  const std::size_t from = end.size() - std::min(end.size(), kKept);
+  readEnd_.assign(end.begin() + static_cast<std::ptrdiff_t>(from), end.end());
+}
+
+// Where a character of `text` that was not written as itself starts in the input. `read` holds the
+// bytes of `text`, from `textFrom` to `textTo`, which start at `textStart` in the input, and some
+// bytes before them. Reading them again tells it exactly, also where the text's character set
+// joined a letter and a mark of two bytes into one character, which writes as one byte; where
+// reading them afresh does not give the text (a character set with a shift state, carried from
+// the piece before), writing the text tells it as near as it can.
+std::uint64_t PieceConversion::UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
+                                           std::span<const std::uint8_t> read, std::size_t textFrom,
+                                           std::size_t textTo,
+                                           const platform::Replaced& unwritten) const {
+  if (unwritten.count == 0) return kNowhere;
+  const auto readAgain = [&](std::size_t from, std::size_t to) {
+    return from_.Decode(read.subspan(from, to - from));
+  };
+  if (textFrom <= textTo && textTo <= read.size() && readAgain(textFrom, textTo) == text) {
+    if (unwritten.first >= 0) {
+      // The bytes before the character read as fewer units than it is at.
+      const auto unit = static_cast<std::size_t>(unwritten.first);
+      std::size_t without = textFrom;
+      std::size_t with = textTo;
+      while (with - without > 1) {
+        const std::size_t middle = without + (with - without) / 2;
+        (readAgain(textFrom, middle).size() > unit ? with : without) = middle;
+      }
+      return textStart + (without - textFrom);
+    }
+    // A character of the text before, which the writer held back: the bytes before the text that
+    // read as it.
+    const std::size_t units = std::min(static_cast<std::size_t>(-unwritten.first), textEnd_.size());
+    const std::u16string_view character =
+        std::u16string_view(textEnd_).substr(textEnd_.size() - units);
+    for (std::size_t length = 1; length <= textFrom; ++length) {
+      if (readAgain(textFrom - length, textFrom) == character) return textStart - length;
+    }
+  }
+  return OffsetInBytes(from_, text, textEnd_, textStart, unwritten);
 }
 
 }  // namespace scramble64

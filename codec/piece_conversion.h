@@ -37,9 +37,10 @@ class PieceReader {
 };
 
 // Bytes in one character set to bytes in another, piece by piece, through UTF-16: the one step
-// of both streams. What the reading replaced (`unreadable`) and what the writing replaced or
-// wrote as bytes that read back as other text (`unwritable`) are counted; when strict, the
-// first of them is raised as StrictError, before any output of its piece.
+// of both streams. What the reading replaced (`unreadable`), what the writing replaced
+// (`unwritable`) and what it wrote as bytes that read back as other text (`changed`) are
+// counted; when strict, the first of them is raised as StrictError, before any output of its
+// piece, the last two alike as `unwritable`: by the code page's own rules it lacks both.
 class PieceConversion {
  public:
   using Output = std::function<void(std::span<const std::uint8_t>)>;
@@ -47,7 +48,7 @@ class PieceConversion {
   using Placement = std::function<std::uint64_t(std::uint64_t)>;
 
   PieceConversion(const platform::CodePageRoute& from, const platform::CodePageRoute& to,
-                  Finding unreadable, Finding unwritable, bool strict);
+                  Finding unreadable, Finding unwritable, Finding changed, bool strict);
 
   // Gives `output` the bytes of `input`, the piece whose end is at `end` among all the bytes
   // given; with `final`, those of all that is left too. UTF-8 to UTF-8 takes valid text as it
@@ -60,6 +61,10 @@ class PieceConversion {
  private:
   void ConvertThroughText(std::span<const std::uint8_t> input, std::uint64_t end, bool final,
                           const Output& output, const Placement& place);
+  void KeepReadEnd(std::span<const std::uint8_t> cutOffBefore, std::span<const std::uint8_t> input);
+  std::uint64_t UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
+                            std::span<const std::uint8_t> read, std::size_t textFrom,
+                            std::size_t textTo, const platform::Replaced& unwritten) const;
 
   const platform::CodePageRoute& from_;
   PieceReader reader_;
@@ -67,9 +72,13 @@ class PieceConversion {
   platform::OneWayCharacters oneWay_;  // of the character set written
   Finding unreadable_;
   Finding unwritable_;
+  Finding changed_;
   bool strict_;
   bool utf8Throughout_;
   std::u16string textEnd_;  // the last units of the text read so far
+  // When strict, the last bytes read before the latest piece, enough for a character that waited
+  // in the reader or the writer.
+  std::vector<std::uint8_t> readEnd_;
   std::vector<std::uint8_t> written_;
   std::vector<std::uint8_t> last_;
   Losses losses_;

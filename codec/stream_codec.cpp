@@ -36,7 +36,8 @@ TextStreamEncoder::TextStreamEncoder(platform::CodePage textPage, platform::TEnc
       encoding_(std::move(encoding)),
       sink_(std::move(sink)),
       conversion_(platform::CodePageRoute::For(textPage_), encoding_.Route(),
-                  Finding::kInvalidInput, Finding::kNotInCodePage, options.strict),
+                  Finding::kInvalidInput, Finding::kNotInCodePage, Finding::kChangedByCodePage,
+                  options.strict),
       textWriter_(textPage_),
       textIsUtf8_(platform::CodePageRoute::For(textPage_).IsUtf8()),
       wrap_(options.wrap) {}
@@ -107,7 +108,8 @@ TextStreamDecoder::TextStreamDecoder(platform::CodePage textPage, platform::TEnc
       sink_(std::move(sink)),
       textReader_(platform::CodePageRoute::For(textPage_)),
       conversion_(encoding_.Route(), platform::CodePageRoute::For(textPage_),
-                  Finding::kUndefinedInCodePage, Finding::kNotInTextPage, options.strict),
+                  Finding::kUndefinedInCodePage, Finding::kNotInTextPage,
+                  Finding::kChangedByTextPage, options.strict),
       strict_(options.strict) {}
 
 void TextStreamDecoder::Write(std::span<const std::uint8_t> input) {
@@ -146,9 +148,12 @@ std::size_t TextStreamDecoder::PreferredPieceSize() const {
 }
 
 void TextStreamDecoder::DecodeInput(std::span<const std::uint8_t> input) {
-  if (conversion_.Utf8Throughout()) {
+  if (strict_ || conversion_.Utf8Throughout()) {
     // Every byte of a character outside ASCII is above 0x7F in UTF-8, so none of them can be
-    // taken for an alphabet character: the Base64 reader may read the bytes as they are.
+    // taken for an alphabet character: the Base64 reader may read the bytes as they are. Strict
+    // input gets here only as far as the check took it, ASCII that every text page reads as
+    // itself; read as text, a page that holds a letter back for a mark that might follow would
+    // keep the last of it from what comes before a fault.
     const std::span<std::uint8_t> bytes =
         AtLeast(decoded_, platform::TBase64StreamDecoder::MostBytesFrom(input.size()));
     DecodeBytes(bytes.first(base64_.Decode(input, bytes.data())), false);

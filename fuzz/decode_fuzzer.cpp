@@ -56,6 +56,13 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// Every accepted code page is opened once to list them, which takes seconds: before the first
+// input, whose time limit it would otherwise use up on a busy machine.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  fuzzing::AcceptedCodePages();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

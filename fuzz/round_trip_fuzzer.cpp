@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
 #include <cstdlib>
+#include <vector>
 
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
 #include "kernel_sets.h"
 #include "platform/text/code_page_conversion.h"
+#include "platform/text/exception.h"
 #include "platform/text/iconv_conversion.h"
 #include "platform/text/utf16.h"
 
@@ -30,6 +32,16 @@ std::u16string WithLoneSurrogatesReplaced(const std::u16string& text) {
   return result;
 }
 
+// Whether the library counts no character of `text` as one the code page lacks: none it replaces,
+// and none it writes as bytes that read back as other text.
+bool LosesNothing(const platform::CodePage& page, std::u16string_view text) {
+  platform::IconvEncoder encoder(page);
+  std::vector<std::uint8_t> bytes;
+  encoder.Finish(bytes, encoder.Encode(text, bytes, 0));
+  return encoder.Replacements() == 0 &&
+         platform::CodePageRoute::For(page).NewOneWayCharacters().In(text).count == 0;
+}
+
 bool IsEncodedTextForm(const std::u16string& encoded) {
   return encoded.find_first_not_of(
              u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n") ==
@@ -48,7 +60,15 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
 
   const std::u16string encoded = scramble64::EncodeText(text, encoding);
   if (!IsEncodedTextForm(encoded)) std::abort();
-  const std::u16string decoded = scramble64::DecodeText(encoded, encoding);
+  // Only a text with characters the code page lacks may give bytes that read back as no text at
+  // all: ISO-2022-KR writes U+000E as the shift out it is, which reads back as nothing.
+  std::u16string decoded;
+  try {
+    decoded = scramble64::DecodeText(encoded, encoding);
+  } catch (const platform::EEncodingError&) {
+    if (LosesNothing(*codePage, text)) std::abort();
+    return 0;
+  }
   if (codePage->IsUtf8() && decoded != WithLoneSurrogatesReplaced(text)) std::abort();
   // Whatever came back once is representable, so it comes back unchanged the second time; not in
   // a code page with state, where an ESC in the text runs into the shift sequence after it, or a
@@ -61,6 +81,13 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+// Every accepted code page is opened once to list them, which takes seconds: before the first
+// input, whose time limit it would otherwise use up on a busy machine.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  fuzzing::AcceptedCodePages();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });

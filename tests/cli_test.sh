@@ -190,6 +190,11 @@ row "not in 1252" 0 'QEI9uoNk\r\n' \
 row "not in 1252, strict" 1 "" \
   "scramble64-cli: character not in code page 1252 at byte offset 6 of the input" \
   'caf\303\251 \344\270\255' -c 1252 encode --strict
+row "read back as another in SJIS" 0 'QkdB\r\n' "scramble64-cli: warning: 1 character not in SJIS \
+became bytes that read back as other text" 'a\\b' -c SJIS encode
+row "a shift out in ISO-2022-KR, strict" 1 "" \
+  "scramble64-cli: character not in ISO-2022-KR at byte offset 1 of the input" \
+  'a\016b' --strict -c ISO-2022-KR encode
 row "two kinds in one line" 0 'ZA==\r\n' "scramble64-cli: warning: 1 byte sequence not valid in \
 UTF-8 became U+FFFD; 1 character not in code page 1252 became \"?\"" '\377' -c 1252 encode
 row "not defined in 936" 0 'abcab\357\277\275' \
@@ -220,6 +225,12 @@ row "bits after two bytes, strict" 1 "" "scramble64-cli: Base64 with bits after 
 text at byte offset 0 of the input" 'QkG=\r\n' --strict decode
 row "exact form, strict" 0 'Hello, 世界' "" 'Wz43NzR3g7/rDbwOFw==\r\n \t' --strict decode
 row "U+FFFD itself, strict" 0 'QrTk5g==\r\n' "" 'a\357\277\275' --strict encode
+row "a question mark last, GB18030, strict" 0 'LDtCL2Q=\r\n' "" 'what?' --strict -c GB18030 encode
+# A "?" at the end of what one read of a pipe gives is no replacement either.
+(printf 'a?'; sleep 0.3; printf b) | "$cli" --strict -c GB18030 encode >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] && [ ! -s "$work/err" ] ||
+  fail "a question mark last in a read, GB18030: exit status $status, $(cat "$work/err")"
 
 # Code pages that Windows and IBM number alike are found by their number.
 row "code page by IBM number" 0 'FMM=\r\n' "" 'Пр' -c 866 encode
@@ -241,6 +252,9 @@ closed=1 row "standard output closed, help" 1 "" "scramble64-cli: write error: $
   --help
 closed=2 row "standard error closed" 1 "" "" "" encode "$work/h" "$work/missing"
 closed=2 row "standard error closed, no error" 0 'Yg==\r\n' "" "" encode "$work/h"
+# A warning nobody can read leaves the run failed, not passed for one without replacements.
+closed=2 row "standard error closed, a warning" 1 'QEI9uoNk\r\n' "" 'caf\303\251 \344\270\255' \
+  -c 1252 encode
 
 # Through a pipe written in bursts of odd sizes, a character that does not come back from the
 # code page, whether it lacks it or writes it as bytes that read back as another, is counted, and
@@ -377,6 +391,11 @@ if [ -n "$test_locales" ]; then
   back=$(printf '%s' "$hebrew" | LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" encode |
     LOCPATH="$test_locales" LC_ALL=he_IL.CP1255 "$cli" decode)
   [ "$back" = "$hebrew" ] || fail "a Hebrew text in he_IL.CP1255 did not come back"
+  (printf 'a?'; sleep 0.3; printf b) |
+    LOCPATH="$test_locales" LC_ALL=zh_CN.GB18030 "$cli" --strict encode >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] ||
+    fail "a question mark last in a read, zh_CN.GB18030: exit status $status, $(cat "$work/err")"
 fi
 
 

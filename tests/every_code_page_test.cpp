@@ -167,12 +167,21 @@ std::optional<scramble64::StrictError> StrictFinding(const CodePage& textPage,
   return std::nullopt;
 }
 
+// A character a code page lacks is either replaced or written as bytes that read back as another:
+// both are counted, each as a kind of its own.
+std::uint64_t NotComingBack(const scramble64::Losses& losses, Finding finding) {
+  return losses.Count(finding) + losses.Count(finding == Finding::kNotInCodePage
+                                                  ? Finding::kChangedByCodePage
+                                                  : Finding::kChangedByTextPage);
+}
+
 template <typename Stream>
 void ExpectFound(const CodePage& textPage, const CodePage& codePage, const std::string& input,
                  Finding finding, std::size_t count, std::uint64_t offset) {
   for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{64} * 1024}) {
     SCOPED_TRACE("in pieces of " + std::to_string(pieceSize));
-    EXPECT_EQ(Streamed<Stream>(textPage, codePage, input, pieceSize, false).Count(finding), count);
+    EXPECT_EQ(NotComingBack(Streamed<Stream>(textPage, codePage, input, pieceSize, false), finding),
+              count);
     const auto error = StrictFinding<Stream>(textPage, codePage, input, pieceSize);
     ASSERT_EQ(error.has_value(), count != 0);
     if (error) {

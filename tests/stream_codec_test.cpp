@@ -19,6 +19,7 @@ using platform::CodePage;
 using testing_support::Bytes;
 
 CodePage Page(unsigned number) { return *CodePage::FromNumber(number); }
+CodePage Page(const char* name) { return *CodePage::FromName(name); }
 
 // The encoded text the way the command line writes it.
 std::vector<std::uint8_t> AsWritten(const CodePage& textPage, std::u16string encoded) {
@@ -60,8 +61,8 @@ std::vector<std::uint8_t> Streamed(const CodePage& textPage, const CodePage& cod
 
 struct Case {
   const char* name;
-  unsigned textPage;
-  unsigned codePage;
+  CodePage textPage;
+  CodePage codePage;
   std::vector<std::uint8_t> input;
 };
 
@@ -70,26 +71,28 @@ std::vector<Case> Cases() {
   for (int i = 0; i < 300; ++i)
     mixed += "line \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 caf\xC3\xA9\n";
   return {
-      {"empty", 65001, 65001, {}},
-      {"one byte", 65001, 65001, Bytes("A")},
-      {"57 bytes", 65001, 65001, std::vector<std::uint8_t>(57, 'x')},
-      {"58 bytes", 65001, 65001, std::vector<std::uint8_t>(58, 'x')},
-      {"114 bytes", 65001, 65001, std::vector<std::uint8_t>(114, 'x')},
-      {"CJK in 65001", 65001, 65001, Bytes(mixed)},
-      {"CJK into 936", 65001, 936, Bytes(mixed)},
-      {"GBK locale", 936, 936, Bytes("\xD6\xD0\xCE\xC4 GBK \xB1\xE0\xC2\xEB x")},
-      {"invalid UTF-8", 65001, 65001, Bytes("a\xFF\xE4\xB8 b\xC0\x80\xF0\x9F\x98")},
-      {"into 1252", 65001, 1252, Bytes("caf\xC3\xA9 \xE4\xB8\xAD")},
+      {"empty", Page(65001), Page(65001), {}},
+      {"one byte", Page(65001), Page(65001), Bytes("A")},
+      {"57 bytes", Page(65001), Page(65001), std::vector<std::uint8_t>(57, 'x')},
+      {"58 bytes", Page(65001), Page(65001), std::vector<std::uint8_t>(58, 'x')},
+      {"114 bytes", Page(65001), Page(65001), std::vector<std::uint8_t>(114, 'x')},
+      {"CJK in 65001", Page(65001), Page(65001), Bytes(mixed)},
+      {"CJK into 936", Page(65001), Page(936), Bytes(mixed)},
+      {"GBK locale", Page(936), Page(936), Bytes("\xD6\xD0\xCE\xC4 GBK \xB1\xE0\xC2\xEB x")},
+      {"invalid UTF-8", Page(65001), Page(65001), Bytes("a\xFF\xE4\xB8 b\xC0\x80\xF0\x9F\x98")},
+      {"into 1252", Page(65001), Page(1252), Bytes("caf\xC3\xA9 \xE4\xB8\xAD")},
+      {"TSCII ligature then an undefined byte", Page("TSCII"), Page(65001), Bytes("\x8D\x8C\xFF")},
+      {"GB18030 text ending in a question mark", Page(54936), Page(54936), Bytes("what?")},
   };
 }
 
 TEST(TextStreamEncoder, GivesWhatTheWholeInputGivesWhateverThePieces) {
   for (const auto& c : Cases()) {
-    const CodePage textPage = Page(c.textPage);
-    const auto expected = WholeEncoded(textPage, Page(c.codePage), c.input);
+    const CodePage textPage = c.textPage;
+    const auto expected = WholeEncoded(textPage, c.codePage, c.input);
     for (const std::size_t pieceSize : {1u, 2u, 3u, 57u, 4096u}) {
       EXPECT_EQ(
-          Streamed<scramble64::TextStreamEncoder>(textPage, Page(c.codePage), c.input, pieceSize),
+          Streamed<scramble64::TextStreamEncoder>(textPage, c.codePage, c.input, pieceSize),
           expected)
           << c.name << " in pieces of " << pieceSize;
     }
@@ -108,9 +111,9 @@ TEST(TextStreamEncoder, EndsEveryLineWithCrLfAndWritesNothingForNothing) {
 
 TEST(TextStreamEncoder, WrapsAtAnyWidthTheCharactersOfTheEncodedForm) {
   for (const auto& c : Cases()) {
-    const CodePage textPage = Page(c.textPage);
+    const CodePage textPage = c.textPage;
     std::string characters;
-    for (const std::uint8_t byte : WholeEncoded(textPage, Page(c.codePage), c.input)) {
+    for (const std::uint8_t byte : WholeEncoded(textPage, c.codePage, c.input)) {
       if (byte != '\r' && byte != '\n') characters += static_cast<char>(byte);
     }
     for (const std::size_t wrap : {0u, 1u, 4u, 5u, 75u, 76u, 77u, 100u}) {
@@ -123,7 +126,7 @@ TEST(TextStreamEncoder, WrapsAtAnyWidthTheCharactersOfTheEncodedForm) {
       }
       for (const std::size_t pieceSize : {1u, 57u, 4096u}) {
         const auto encoded = Streamed<scramble64::TextStreamEncoder>(
-            textPage, Page(c.codePage), c.input, pieceSize, {.wrap = wrap});
+            textPage, c.codePage, c.input, pieceSize, {.wrap = wrap});
         EXPECT_EQ(std::string(encoded.begin(), encoded.end()), expected)
             << c.name << " at width " << wrap << " in pieces of " << pieceSize;
       }
@@ -133,17 +136,17 @@ TEST(TextStreamEncoder, WrapsAtAnyWidthTheCharactersOfTheEncodedForm) {
 
 TEST(TextStreamDecoder, GivesWhatTheWholeInputGivesWhateverThePieces) {
   for (const auto& c : Cases()) {
-    const CodePage textPage = Page(c.textPage);
-    auto encoded = WholeEncoded(textPage, Page(c.codePage), c.input);
+    const CodePage textPage = c.textPage;
+    auto encoded = WholeEncoded(textPage, c.codePage, c.input);
     std::vector<std::vector<std::uint8_t>> inputs = {encoded, c.input};
     std::erase(encoded, '=');
     std::erase(encoded, '\n');
     inputs.push_back(encoded);
     for (const auto& input : inputs) {
-      const auto expected = WholeDecoded(textPage, Page(c.codePage), input);
+      const auto expected = WholeDecoded(textPage, c.codePage, input);
       for (const std::size_t pieceSize : {1u, 2u, 3u, 57u, 4096u}) {
         EXPECT_EQ(
-            Streamed<scramble64::TextStreamDecoder>(textPage, Page(c.codePage), input, pieceSize),
+            Streamed<scramble64::TextStreamDecoder>(textPage, c.codePage, input, pieceSize),
             expected)
             << c.name << " in pieces of " << pieceSize;
       }

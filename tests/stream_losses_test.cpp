@@ -16,13 +16,18 @@ namespace {
 using platform::CodePage;
 using scramble64::Finding;
 
-CodePage Page(unsigned number) { return *CodePage::FromNumber(number); }
+// A code page by its number, or by its name where it has none.
+struct Page {
+  Page(unsigned number) : page(*CodePage::FromNumber(number)) {}
+  Page(const char* name) : page(*CodePage::FromName(name)) {}
+  CodePage page;
+};
 
 template <typename Stream>
-scramble64::Losses Streamed(unsigned textPage, unsigned codePage, const std::string& input,
+scramble64::Losses Streamed(const Page& textPage, const Page& codePage, const std::string& input,
                             std::size_t pieceSize, bool strict, std::string* output = nullptr,
                             std::size_t wrap = 0) {
-  Stream stream(Page(textPage), platform::TEncoding(Page(codePage)),
+  Stream stream(textPage.page, platform::TEncoding(codePage.page),
                 [&](std::span<const std::uint8_t> bytes) {
                   if (output != nullptr) output->append(bytes.begin(), bytes.end());
                 },
@@ -41,7 +46,7 @@ scramble64::Losses Streamed(unsigned textPage, unsigned codePage, const std::str
 }
 
 // The encoded form of UTF-8 text in a code page, on one line unless a width is given.
-std::string Encoded(unsigned codePage, const std::string& text, std::size_t wrap = 0) {
+std::string Encoded(const Page& codePage, const std::string& text, std::size_t wrap = 0) {
   std::string encoded;
   Streamed<scramble64::TextStreamEncoder>(65001, codePage, text, text.size() + 1, true, &encoded,
                                           wrap);
@@ -51,8 +56,8 @@ std::string Encoded(unsigned codePage, const std::string& text, std::size_t wrap
 struct Case {
   std::string name;
   bool encode;
-  unsigned textPage;
-  unsigned codePage;
+  Page textPage;
+  Page codePage;
   std::string input;
   Finding finding;
   std::uint64_t offset;  // of the first finding, strict
@@ -114,6 +119,25 @@ std::vector<Case> Cases() {
       {"a held letter not in 1252", true, 1258, 1252, "a\xF5" "b", Finding::kNotInCodePage, 1, 1},
       {"a held letter not in the text's 1252", false, 1252, 1258,
        abc + Encoded(1258, "a\xC6\xA1" "b"), Finding::kNotInTextPage, 5, 1},
+      // A "?" of the text's own, last in a piece of the text, is no replacement.
+      {"a question mark last in GB18030", true, 65001, 54936, "what?", Finding::kNotInCodePage, 0,
+       0},
+      {"a question mark then more in GB18030", true, 65001, 54936, "a?b", Finding::kNotInCodePage,
+       0, 0},
+      {"a question mark last in GB18030 text", true, 54936, 54936, "what?", Finding::kNotInCodePage,
+       0, 0},
+      // TSCII's ligature gives more characters than a byte alone: no pair refused whole.
+      {"a ligature then an undefined byte in TSCII text", true, "TSCII", 65001, "\x8D\x8C\xFF",
+       Finding::kInvalidInput, 2, 1},
+      // TCVN holds a letter back until it sees whether a tone mark follows: the strict reading
+      // still decodes all that comes before a fault, and in order.
+      {"not in TCVN text before a fault", false, "TCVN5712-1", "IBM1112",
+       "mF1m\xAF\xAC\xB0\xD2\xB6\xAD\xFF", Finding::kNotInTextPage, 1, 2},
+      {"a held letter then more Base64 in TCVN text", false, "TCVN5712-1", 65001, " QkFAQkFA",
+       Finding::kNotInTextPage, 0, 0},
+      // TCVN reads a letter and a tone mark, two bytes, as one character, which writes as one.
+      {"a letter and its mark in TCVN text, not in IBM1112", true, "TCVN5712-1", "IBM1112",
+       "mF\xAC\xB0\xC2", Finding::kNotInCodePage, 2, 2},
   };
 }
 

@@ -137,13 +137,14 @@ class TablesRoute final : public CodePageRoute {
   const CodePageTables& tables_;
 };
 
-// iconv's conversions, with its state carried from piece to piece. Where every character converts
-// on its own (`unitByUnit`), what they replaced is told afterwards from each piece, as for the
-// tables; else iconv counts and places it as it converts.
+// iconv's conversions, with its state carried from piece to piece. The encoder counts and places
+// what it replaced as it converts: it holds a piece's last character back for the next, so the
+// bytes of a piece are not those of its own text, and a "?" at its end cannot be told from the
+// bytes. Where every character converts on its own (`unitByUnit`), what the decoder replaced is
+// told afterwards from each piece, as for the tables; else iconv counts and places it too.
 class IconvRouteEncoder final : public RouteEncoder {
  public:
-  IconvRouteEncoder(const CodePage& page, const CodePageRoute& route, bool unitByUnit)
-      : iconv_(page), route_(route), unitByUnit_(unitByUnit) {}
+  explicit IconvRouteEncoder(const CodePage& page) : iconv_(page) {}
 
   void Begin(std::size_t unitsBefore) override {
     iconv_.ForgetFirstReplacement();
@@ -157,9 +158,8 @@ class IconvRouteEncoder final : public RouteEncoder {
   std::size_t Finish(std::vector<std::uint8_t>& buffer, std::size_t at) override {
     return iconv_.Finish(buffer, at);
   }
-  Replaced Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
-                   bool locate) const override {
-    if (unitByUnit_) return MissingCharacters(route_, text, bytes, locate);
+  Replaced Missing(std::u16string_view /*text*/, std::span<const std::uint8_t> /*bytes*/,
+                   bool /*locate*/) const override {
     Replaced replaced{static_cast<std::size_t>(iconv_.Replacements() - replacedBefore_), 0};
     if (const std::optional<std::uint64_t> first = iconv_.FirstReplacement()) {
       replaced.first =
@@ -170,8 +170,6 @@ class IconvRouteEncoder final : public RouteEncoder {
 
  private:
   IconvEncoder iconv_;
-  const CodePageRoute& route_;
-  bool unitByUnit_;
   std::uint64_t pieceStart_ = 0;  // where the latest piece starts among all units given
   std::uint64_t replacedBefore_ = 0;
 };
@@ -214,7 +212,7 @@ class IconvRoute final : public CodePageRoute {
     return IconvMultiByteToWideChar(page_, bytes);
   }
   std::unique_ptr<RouteEncoder> NewEncoder() const override {
-    return std::make_unique<IconvRouteEncoder>(page_, *this, unitByUnit_);
+    return std::make_unique<IconvRouteEncoder>(page_);
   }
   std::unique_ptr<RouteDecoder> NewDecoder() const override {
     return std::make_unique<IconvRouteDecoder>(page_, *this, unitByUnit_);

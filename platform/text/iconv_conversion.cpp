@@ -47,9 +47,10 @@ char32_t CodePointOf(char16_t high, char16_t low) {
 }
 
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
-// input already past them. Asked about the two bytes alone, such a pair fails having taken both.
+// input already past them. Asked about the two bytes alone, such a pair fails having taken both;
+// a pair that gives more than the room for it (TSCII's ligatures) is not refused.
 bool IsPairRejectedWhole(IconvProbe& probe, const std::uint8_t* pair) {
-  char16_t units[4];
+  char16_t units[2 * kMostUnitsPerByte];
   const auto answer = probe.Ask(pair, 2, units, sizeof units);
   return answer.outcome == IconvProbe::Outcome::kInvalid && answer.consumed == 2;
 }

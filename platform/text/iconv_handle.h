@@ -45,7 +45,8 @@ class IconvHandle {
 // One iconv handle asked about one short input at a time, from its initial state each time.
 class IconvProbe {
  public:
-  enum class Outcome { kConverted, kInvalid, kIncomplete };
+  // kNoRoom: the output was too small for what the input gives, which says nothing of the input.
+  enum class Outcome { kConverted, kInvalid, kIncomplete, kNoRoom };
   struct Answer {
     Outcome outcome;
     std::size_t consumed;
@@ -69,7 +70,9 @@ class IconvProbe {
     Outcome outcome = Outcome::kConverted;
     std::size_t beforeReset = 0;
     if (iconv(handle_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
-      outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
+      outcome = errno == EINVAL  ? Outcome::kIncomplete
+                : errno == E2BIG ? Outcome::kNoRoom
+                                 : Outcome::kInvalid;
     } else {
       beforeReset = outLeft;
       iconv(handle_, nullptr, nullptr, &out, &outLeft);
