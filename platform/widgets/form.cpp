@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QMetaMethod>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@ QStringList ListProperty(const QObject* object, const char* name) {
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent) { InstallFormAccessibleFactory(); }
-
-QWidget* TForm::ClientArea() const {
-  return clientArea_ != nullptr ? clientArea_ : const_cast<TForm*>(this);
-}
 
 void TForm::Loaded() {
   ApplyBorder();
@@ -53,34 +50,39 @@ void TForm::ApplyBorder() {
     if (name == u"biMinimize") flags |= Qt::WindowMinimizeButtonHint;
     if (name == u"biMaximize") flags |= Qt::WindowMaximizeButtonHint;
   }
+  titleBarFlags_ = flags;
   if (WindowSystemDrawsTitleBars()) {
     setWindowFlags(flags);
   } else {
-    DrawOwnTitleBar(flags);
+    SetOwnTitleBar(true);
   }
 }
 
 // Qt's own title bar for such windows always offers maximize, which a window of fixed size cannot
 // take, and some compositors end the program for the mismatch; so the window draws its own, above
-// its client area, which keeps the designed size and places.
-void TForm::DrawOwnTitleBar(Qt::WindowFlags buttons) {
-  auto* client = new QWidget(this);
-  clientArea_ = client;
-  client->setObjectName(QStringLiteral("ClientArea"));
-  client->resize(size());
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child == client || child->parentWidget() != this) continue;
-    const bool visible = child->isVisibleTo(this);
-    child->setParent(client);
-    child->setVisible(visible);
+// the controls, which keep their designed places below it.
+void TForm::SetOwnTitleBar(bool own) {
+  if (own == HasOwnTitleBar()) return;
+  const bool visible = isVisible();
+  const bool fixed = minimumSize() == maximumSize();
+  int shift = 0;
+  if (own) {
+    titleBar_ = new TTitleBar(this, titleBarFlags_);
+    shift = titleBar_->height();
+  } else {
+    shift = -titleBar_->height();
+    delete titleBar_;
+    titleBar_ = nullptr;
   }
-  titleBar_ = new TTitleBar(this, buttons);
-  client->move(0, titleBar_->height());
-  const QSize whole(width(), height() + titleBar_->height());
-  if (minimumSize() == maximumSize()) setFixedSize(whole);
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != titleBar_ && !child->isWindow()) child->move(child->pos() + QPoint(0, shift));
+  }
+  const QSize whole(width(), height() + shift);
+  if (fixed) setFixedSize(whole);
   resize(whole);
   // Qt drops the frameless hint when any button hint comes with it.
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowFlags(own ? Qt::Window | Qt::FramelessWindowHint : titleBarFlags_);
+  if (visible) show();
 }
 
 void TForm::ApplyFontResolution() {
@@ -119,6 +121,19 @@ void TForm::BindClickHandlers() {
       method.invoke(this, Qt::DirectConnection, Q_ARG(QObject*, sender));
     };
   }
+}
+
+void TForm::paintEvent(QPaintEvent* event) {
+  if (titleBar_ != nullptr) {
+    QPainter painter(this);
+    titleBar_->PaintWindowEdge(painter);
+  }
+  QWidget::paintEvent(event);
+}
+
+void TForm::changeEvent(QEvent* event) {
+  if (titleBar_ != nullptr && event->type() == QEvent::ActivationChange) update();
+  QWidget::changeEvent(event);
 }
 
 void TForm::showEvent(QShowEvent* event) {
