@@ -228,13 +228,24 @@ void TitleBarTest::ownBarKeepsTheClientArea() {
   QCOMPARE(form_->size(), designed.size() + QSize(0, height));
   QCOMPARE(form_->minimumSize(), form_->maximumSize());
   QCOMPARE(form_->btnEncode->geometry(), designed.btnEncode->geometry().translated(0, height));
+  QCOMPARE(form_->edtSrc->EditLabel()->geometry(),
+           designed.edtSrc->EditLabel()->geometry().translated(0, height));
   QVERIFY(form_->windowFlags().testFlag(Qt::FramelessWindowHint));
   form_->SetOwnTitleBar(false);
   QCOMPARE(form_->findChild<TTitleBar*>(), nullptr);
   QCOMPARE(form_->size(), designed.size());
   QCOMPARE(form_->maximumSize(), designed.size());
   QCOMPARE(form_->btnEncode->geometry(), designed.btnEncode->geometry());
+  QCOMPARE(form_->edtSrc->EditLabel()->geometry(), designed.edtSrc->EditLabel()->geometry());
   QCOMPARE(form_->windowFlags(), designed.windowFlags());
+  // And so with the window on the screen, as when the compositor changes its mind.
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  form_->SetOwnTitleBar(true);
+  QVERIFY(Bar().isVisible());
+  QCOMPARE(form_->edtSrc->EditLabel()->geometry(),
+           designed.edtSrc->EditLabel()->geometry().translated(0, height));
+  QCOMPARE(form_->size(), designed.size() + QSize(0, height));
 }
 
 // A right click anywhere on the bar, a click on its icon and Alt+Space open the same menu:

@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "button.h"
 #include "form_accessible.h"
@@ -53,6 +55,7 @@ void TForm::ApplyBorder() {
   titleBarFlags_ = flags;
   if (WindowSystemDrawsTitleBars()) {
     setWindowFlags(flags);
+    watchGrantedTitleBar_ = true;
   } else {
     SetOwnTitleBar(true);
   }
@@ -63,26 +66,35 @@ void TForm::ApplyBorder() {
 // the controls, which keep their designed places below it.
 void TForm::SetOwnTitleBar(bool own) {
   if (own == HasOwnTitleBar()) return;
-  const bool visible = isVisible();
   const bool fixed = minimumSize() == maximumSize();
+  // Taken before any moves, since some controls place others (a box its label) as they move.
+  QList<std::pair<QWidget*, QPoint>> places;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != titleBar_ && !child->isWindow()) places.append({child, child->pos()});
+  }
   int shift = 0;
   if (own) {
     titleBar_ = new TTitleBar(this, titleBarFlags_);
+    titleBar_->show();
     shift = titleBar_->height();
   } else {
     shift = -titleBar_->height();
     delete titleBar_;
     titleBar_ = nullptr;
   }
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child != titleBar_ && !child->isWindow()) child->move(child->pos() + QPoint(0, shift));
-  }
+  for (const auto& [child, place] : places) child->move(place + QPoint(0, shift));
   const QSize whole(width(), height() + shift);
   if (fixed) setFixedSize(whole);
   resize(whole);
   // Qt drops the frameless hint when any button hint comes with it.
-  setWindowFlags(own ? Qt::Window | Qt::FramelessWindowHint : titleBarFlags_);
-  if (visible) show();
+  const Qt::WindowFlags flags = own ? Qt::Window | Qt::FramelessWindowHint : titleBarFlags_;
+  if (QWindow* handle = windowHandle(); handle != nullptr && isVisible()) {
+    // Told to the shown window directly, which keeps it on the screen where it is.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
 }
 
 void TForm::ApplyFontResolution() {
@@ -137,6 +149,10 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+  if (watchGrantedTitleBar_) {
+    watchGrantedTitleBar_ = false;
+    WhenCompositorLeavesTheTitleBar(*this, [this] { SetOwnTitleBar(true); });
+  }
   if (centreOnShow_) {
     centreOnShow_ = false;
     CentreOnScreen(*this);

@@ -47,6 +47,8 @@ class TForm : public QWidget {
   void BindClickHandlers();
 
   bool centreOnShow_ = false;
+  // Whether the compositor is yet to be watched for leaving the title bar to the window after all.
+  bool watchGrantedTitleBar_ = false;
   // The flags the window system's title bar is asked for.
   Qt::WindowFlags titleBarFlags_;
   // Where the window draws its own title bar; a child of the form.
