@@ -6,7 +6,10 @@
 # - on Weston in an X display, whose pointer xdotool drives: Weston draws no title bars, so the
 #   window draws its own; it must keep its size, offer no maximize, move with the pointer, live
 #   through clicks and double clicks on its title bar, and close from its close button;
-# - on Sway (headless), which draws title bars itself: the window takes them and draws none.
+# - on Sway (headless), which draws title bars itself: the window takes them and draws none;
+# - on Sway in an X display told to leave the window's title bar to it (`border csd`): the window
+#   draws its own once Sway says so, keeps its client size, offers no maximize, lives through
+#   clicks and double clicks on its bar, and closes from its close button.
 # Run inside an X display (xvfb-run); the compositors get a runtime folder of their own.
 # Usage: wayland_window_test.sh PROGRAM APP_ID
 set -euo pipefail
@@ -80,6 +83,16 @@ start_program() {
   pid=$!
   wait_for_line "$log" 'ack_configure\('
   wait_for_line "$log" 'attach\(wl_buffer@'
+}
+
+# "width height" of what the program last asked for as its minimum and maximum, which must agree.
+last_fixed_size() {
+  local minimum maximum
+  minimum=$(sed -n 's/.*-> xdg_toplevel@[0-9]*\.set_min_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$log" | tail -n 1)
+  maximum=$(sed -n 's/.*-> xdg_toplevel@[0-9]*\.set_max_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$log" | tail -n 1)
+  [ -n "$minimum" ] || fail "the window set no minimum and maximum size"
+  [ "$minimum" = "$maximum" ] || fail "the window's minimum $minimum and maximum $maximum differ"
+  echo "$minimum"
 }
 
 # "width height" of what the program asked for; the minimum and the maximum must be that size,
@@ -213,28 +226,46 @@ if ! command -v sway >/dev/null; then
   echo "FAIL: sway is not installed" >&2
   exit 1
 fi
-# Sway will not run as root; there it runs as nobody, in a runtime folder of that user.
-sway_runtime=$(mktemp -d)
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown 65534:65534 "$sway_runtime"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-printf 'xwayland disable\n' >"$sway_runtime/sway.config"
-env XDG_RUNTIME_DIR="$sway_runtime" HOME="$sway_runtime" WAYLAND_DISPLAY= DISPLAY= \
-  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  "${as_user[@]}" sway -c "$sway_runtime/sway.config" >"$runtime/compositor.log" 2>&1 &
-compositor=$!
-for _ in $(seq 300); do
-  socket=$(find "$sway_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
-  [ -n "$socket" ] && break
-  kill -0 "$compositor" 2>/dev/null || {
-    cat "$runtime/compositor.log" >&2
-    fail "sway ended at start"
-  }
-  sleep 0.1
-done
-[ -n "$socket" ] || fail "sway did not start"
+# Starts Sway with the configuration lines given, on the backend in $WLR_BACKENDS; sets socket.
+# Sway will not run as root; there it runs as nobody, in a runtime folder of that user, with a copy
+# of the X display's key.
+start_sway() {
+  sway_runtime=$(mktemp -d)
+  local as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$sway_runtime"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  local authority=${XAUTHORITY:-}
+  if [ -n "$authority" ] && [ -n "${DISPLAY:-}" ] && [ "$(id -u)" -eq 0 ]; then
+    authority=$sway_runtime/xauthority
+    xauth extract "$authority" "$DISPLAY" && chown 65534:65534 "$authority"
+  fi
+  printf 'xwayland disable\n%s\n' "$1" >"$sway_runtime/sway.config"
+  env XDG_RUNTIME_DIR="$sway_runtime" HOME="$sway_runtime" WAYLAND_DISPLAY= XAUTHORITY="$authority" \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${as_user[@]}" sway -c "$sway_runtime/sway.config" >"$runtime/compositor.log" 2>&1 &
+  compositor=$!
+  socket=
+  for _ in $(seq 300); do
+    socket=$(find "$sway_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+    [ -n "$socket" ] && break
+    kill -0 "$compositor" 2>/dev/null || {
+      cat "$runtime/compositor.log" >&2
+      fail "sway ended at start"
+    }
+    sleep 0.1
+  done
+  [ -n "$socket" ] || fail "sway did not start"
+}
+
+stop_sway() {
+  stop_compositor
+  rm -rf "$sway_runtime"
+  sway_runtime=
+}
+
+WLR_BACKENDS=headless DISPLAY= start_sway ""
 start_program sway "$socket"
 check_running "on sway"
 check_app_id
@@ -244,4 +275,42 @@ grep -qE 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' "$log" ||
   fail "sway did not take the title bar over"
 [ "$(fixed_size)" = "$client_width $client_height" ] ||
   fail "the window under sway's title bar is $(fixed_size), not $client_width $client_height"
+kill "$pid"
+pid=
+stop_sway
+
+echo "--- Sway leaving the title bar to the window"
+WLR_BACKENDS=x11 start_sway "for_window [app_id=\"$app_id\"] border csd"
+start_program sway-csd "$socket"
+check_app_id
+# Sway first takes the title bar, then leaves it to the window once the window is on the screen;
+# the window gives up the protocol's object and draws its own.
+wait_for_line "$log" 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\(1\)'
+wait_for_line "$log" 'zxdg_toplevel_decoration_v1@[0-9]+\.destroy\('
+sleep 0.5
+read -r width height < <(last_fixed_size)
+title_height=$((height - client_height))
+echo "window ${width}x${height}, title bar $title_height"
+if [ "$width" -ne "$client_width" ] || [ "$title_height" -le 0 ]; then
+  fail "the window with its own title bar under sway is ${width}x${height}"
+fi
+# Sway centres a floating window on its output, which fills the X display.
+locate_window 512 384
+echo "window at $origin_x,$origin_y"
+xdotool mousemove --sync $((origin_x + 100)) $((origin_y + title_height / 2)) click --repeat 2 --delay 80 1
+check_running "after a double click on its own title bar under sway"
+click_at $((client_width - 37)) $((title_height - 15))
+check_running "after a click where Qt draws maximize under sway"
+[ "$(last_fixed_size)" = "$width $height" ] || fail "the window's size changed under sway"
+locate_window 512 384
+click_at $((client_width - title_height / 2)) $((title_height / 2))
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the close button of the window's own bar did not close it under sway"
+wait "$pid" || fail "the program ended with status $? after its close button under sway"
+pid=
+! grep -qE 'set_maximized\(' "$log" || fail "the window asked to be maximized under sway"
+stop_sway
 echo "Wayland window checks passed"
