@@ -265,7 +265,7 @@ stop_sway() {
   sway_runtime=
 }
 
-WLR_BACKENDS=headless DISPLAY= start_sway ""
+WLR_BACKENDS=headless DISPLAY='' start_sway ''
 start_program sway "$socket"
 check_running "on sway"
 check_app_id
