@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 
 #include <algorithm>
@@ -144,7 +145,9 @@ void TForm::paintEvent(QPaintEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-  if (titleBar_ != nullptr && event->type() == QEvent::ActivationChange) update();
+  // Only the edge below the bar changes colour; the bar repaints itself.
+  if (titleBar_ != nullptr && event->type() == QEvent::ActivationChange)
+    update(QRegion(rect()) - QRegion(rect().adjusted(1, titleBar_->height(), -1, -1)));
   QWidget::changeEvent(event);
 }
 
