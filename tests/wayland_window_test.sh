@@ -10,11 +10,15 @@
 # - on Sway in an X display told to leave the window's title bar to it (`border csd`): the window
 #   draws its own once Sway says so, keeps its client size, offers no maximize, lives through
 #   clicks and double clicks on its bar, and closes from its close button.
+# With "gnome" after the app id, runs instead on GNOME's compositor (mutter, nested in the X
+# display), which draws no title bars: the window draws its own, moves by a drag on it, minimises
+# and closes from its boxes; exits with 77 (skipped) where mutter is not installed.
 # Run inside an X display (xvfb-run); the compositors get a runtime folder of their own.
-# Usage: wayland_window_test.sh PROGRAM APP_ID
+# Usage: wayland_window_test.sh PROGRAM APP_ID [gnome]
 set -euo pipefail
 program=$1
 app_id=$2
+mode=${3:-}
 client_width=402
 client_height=156
 
@@ -26,7 +30,7 @@ compositor=
 pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
+  if [ -n "$compositor" ]; then stop_compositor; fi
   wait 2>/dev/null || true
   rm -rf "$runtime"
   if [ -n "$sway_runtime" ]; then rm -rf "$sway_runtime"; fi
@@ -69,7 +73,10 @@ start_compositor() {
   fail "the compositor did not start"
 }
 
+# A compositor in a D-Bus session of its own (mutter) is a child of dbus-run-session, which ends
+# the session's bus once its child ends; so the compositor's children go first.
 stop_compositor() {
+  pkill -P "$compositor" 2>/dev/null || true
   kill "$compositor" 2>/dev/null || true
   wait "$compositor" 2>/dev/null || true
   compositor=
@@ -119,15 +126,51 @@ check_running() {
   ! grep -qE 'set_maximized\(' "$log" || fail "the window asked to be maximized: $1"
 }
 
-# The surface's own position of the point of the screen the pointer is moved to, from the last
-# pointer event the program was sent.
-surface_point_at() {
-  xdotool mousemove --sync "$(($1 + 7))" "$(($2 + 5))"
-  sleep 0.2
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.4
+# How many pointer positions the program has been sent, and the last of them in its surface.
+pointer_events() { grep -cE 'wl_pointer@[0-9]+\.(enter|motion)\(' "$log" || true; }
+last_pointer_point() {
   grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' "$log" | tail -n 1 |
     sed -E 's/.*\(([^)]*)\).*/\1/' | awk -F', ' '{ printf "%d %d\n", $(NF - 1), $NF }'
+}
+
+# The surface's own position of the point of the screen the pointer is moved to, from the pointer
+# events the program was sent once they have settled (a nested compositor sends them late).
+surface_point_at() {
+  local before point settled
+  xdotool mousemove --sync "$(($1 + 7))" "$(($2 + 5))"
+  sleep 0.2
+  before=$(pointer_events)
+  xdotool mousemove --sync "$1" "$2"
+  for _ in $(seq 30); do
+    [ "$(pointer_events)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  point=$(last_pointer_point)
+  for _ in $(seq 30); do
+    sleep 0.2
+    settled=$(last_pointer_point)
+    [ "$settled" = "$point" ] && break
+    point=$settled
+  done
+  echo "$point"
+}
+
+# Moves the pointer to a point of the window's surface and waits until the program has seen it
+# there. Nested in an X display, mutter may send no motion until a button is pressed, but sends
+# where the pointer enters: the pointer then leaves by the screen's far corner and comes back.
+pointer_to() {
+  local attempt
+  for attempt in 1 2; do
+    if [ "$attempt" -eq 2 ]; then
+      xdotool mousemove --sync 1023 767
+      sleep 0.3
+    fi
+    xdotool mousemove --sync "$((origin_x + $1))" "$((origin_y + $2))"
+    for _ in $(seq 15); do
+      [ "$(last_pointer_point)" = "$1 $2" ] && return 0
+      sleep 0.1
+    done
+  done
 }
 
 # Sets origin_x/origin_y to where the window's surface sits on the screen, found from the surface
@@ -141,9 +184,107 @@ locate_window() {
 
 # A click at a point of the window's surface.
 click_at() {
-  xdotool mousemove --sync "$((origin_x + $1))" "$((origin_y + $2))" click "${3:-1}"
+  pointer_to "$1" "$2"
+  xdotool click "${3:-1}"
   sleep 0.3
 }
+
+# Dragging the title bar, $title_height tall, of the window at $origin_x,$origin_y moves the window
+# along; sets origin_x/origin_y to where it went.
+check_dragging_moves() {
+  local previous_x previous_y
+  pointer_to 100 $((title_height / 2))
+  xdotool mousedown 1
+  sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove --sync $((origin_x + 100 + 4 * step)) $((origin_y + title_height / 2 + 3 * step))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  previous_x=$origin_x
+  previous_y=$origin_y
+  locate_window $((origin_x + 200)) $((origin_y + title_height + 60))
+  echo "window moved to $origin_x,$origin_y"
+  if [ $((origin_x - previous_x)) -ne 20 ] || [ $((origin_y - previous_y)) -ne 15 ]; then
+    fail "dragging the title bar by 20,15 moved the window from $previous_x,$previous_y to $origin_x,$origin_y"
+  fi
+}
+
+# Clicks the close button, the title bar's last box on the right, and checks the program ends with
+# status 0.
+check_close_button_ends() {
+  click_at $((client_width - title_height / 2)) $((title_height / 2))
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    grep -qE -- '-> xdg_toplevel@[0-9]+\.destroy\(' "$log" && fail "the window closed, but the program did not end"
+    fail "the close button did not close the window"
+  fi
+  wait "$pid" || fail "the program ended with status $? after its close button"
+  pid=
+}
+
+# Moves the pointer over the screen until it is on the window, and locates the window there.
+find_window() {
+  local before x y
+  for y in $(seq 40 80 740); do
+    for x in $(seq 40 120 1000); do
+      before=$(grep -cE 'wl_pointer@[0-9]+\.enter\(' "$log" || true)
+      xdotool mousemove --sync "$x" "$y"
+      sleep 0.2
+      if [ "$(grep -cE 'wl_pointer@[0-9]+\.enter\(' "$log" || true)" -gt "$before" ]; then
+        locate_window "$x" "$y"
+        return 0
+      fi
+    done
+  done
+  fail "the window is nowhere on the screen"
+}
+
+run_on_gnome() {
+  if ! command -v mutter >/dev/null; then
+    echo "SKIPPED: mutter, GNOME's compositor, is not installed"
+    exit 77
+  fi
+  echo "--- GNOME's compositor"
+  start_compositor gnome env MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 dbus-run-session -- \
+    mutter --nested --wayland --no-x11 --wayland-display=gnome
+  start_program gnome "$runtime/gnome"
+  check_running "on GNOME's compositor"
+  ! grep -q 'zxdg_decoration_manager_v1' "$log" || fail "mutter offers the decoration protocol"
+  read -r width height < <(fixed_size)
+  title_height=$((height - client_height))
+  echo "window ${width}x${height}, title bar $title_height"
+  if [ "$width" -ne "$client_width" ] || [ "$title_height" -le 0 ]; then
+    fail "the window with its title bar is ${width}x${height}"
+  fi
+  find_window
+  echo "window at $origin_x,$origin_y"
+  check_dragging_moves
+  # The minimize button is the box left of the close button; both fill the bar's height but for
+  # its one-pixel edges.
+  local side=$((title_height - 2))
+  click_at $((client_width - 1 - side - side / 2)) $((title_height / 2))
+  check_running "after its minimize button"
+  grep -qE -- '-> xdg_toplevel@[0-9]+\.set_minimized\(' "$log" ||
+    fail "the minimize button did not minimise the window"
+  kill "$pid"
+  pid=
+  start_program gnome-close "$runtime/gnome"
+  find_window
+  check_close_button_ends
+  ! grep -qE 'set_maximized\(' "$runtime"/gnome*.log || fail "the window asked to be maximized"
+  stop_compositor
+  echo "GNOME window checks passed"
+}
+
+if [ "$mode" = gnome ]; then
+  run_on_gnome
+  exit 0
+fi
 
 echo "--- Weston without an input device"
 start_compositor headless weston --backend=headless-backend.so --socket=headless --idle-time=0
@@ -177,22 +318,7 @@ fi
 locate_window $((screen_width / 2)) $((screen_height / 2))
 echo "window at $origin_x,$origin_y"
 
-# Dragging the title bar moves the window along.
-xdotool mousemove --sync $((origin_x + 100)) $((origin_y + title_height / 2)) mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5; do
-  xdotool mousemove --sync $((origin_x + 100 + 4 * step)) $((origin_y + title_height / 2 + 3 * step))
-  sleep 0.1
-done
-xdotool mouseup 1
-sleep 0.5
-previous_x=$origin_x
-previous_y=$origin_y
-locate_window $((origin_x + 200)) $((origin_y + title_height + 60))
-echo "window moved to $origin_x,$origin_y"
-if [ $((origin_x - previous_x)) -ne 20 ] || [ $((origin_y - previous_y)) -ne 15 ]; then
-  fail "dragging the title bar by 20,15 moved the window from $previous_x,$previous_y to $origin_x,$origin_y"
-fi
+check_dragging_moves
 
 xdotool mousemove --sync $((origin_x + 100)) $((origin_y + title_height / 2)) click --repeat 2 --delay 80 1
 check_running "after a double click on its title bar"
@@ -208,17 +334,7 @@ pid=
 start_program close "$runtime/x11"
 locate_window $((screen_width / 2)) $((screen_height / 2))
 echo "window at $origin_x,$origin_y"
-click_at $((client_width - title_height / 2)) $((title_height / 2))
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  grep -qE -- '-> xdg_toplevel@[0-9]+\.destroy\(' "$log" && fail "the window closed, but the program did not end"
-  fail "the close button did not close the window"
-fi
-wait "$pid" || fail "the program ended with status $? after its close button"
-pid=
+check_close_button_ends
 stop_compositor
 
 echo "--- Sway, which draws the title bars"
@@ -303,14 +419,7 @@ click_at $((client_width - 37)) $((title_height - 15))
 check_running "after a click where Qt draws maximize under sway"
 [ "$(last_fixed_size)" = "$width $height" ] || fail "the window's size changed under sway"
 locate_window 512 384
-click_at $((client_width - title_height / 2)) $((title_height / 2))
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the close button of the window's own bar did not close it under sway"
-wait "$pid" || fail "the program ended with status $? after its close button under sway"
-pid=
+check_close_button_ends
 ! grep -qE 'set_maximized\(' "$log" || fail "the window asked to be maximized under sway"
 stop_sway
 echo "Wayland window checks passed"
