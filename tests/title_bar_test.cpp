@@ -7,6 +7,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QPalette>
 #include <QStyle>
@@ -84,6 +85,7 @@ class TitleBarTest : public QObject {
   void altF4Closes();
   void screenReadersSeeATitleBarWithTwoButtons();
   void accessiblePressOfCloseEndsTheProgram();
+  void textsComeFromQtsTranslations();
   void waylandPluginsAreAllWayland_data();
   void waylandPluginsAreAllWayland();
 
@@ -360,6 +362,29 @@ void TitleBarTest::accessiblePressOfCloseEndsTheProgram() {
   QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!form_->isVisible());
+}
+
+// The boxes' names and the menu's entries are Qt's own words for its title bars, in the user's
+// language where Qt's translations have them (run in de_DE as well).
+void TitleBarTest::textsComeFromQtsTranslations() {
+  const auto qt = [](const char* text) {
+    return QCoreApplication::translate("QMdiSubWindow", text);
+  };
+  QCOMPARE(Button(TTitleBarButton::Kind::Minimize).accessibleName(), qt("Minimize"));
+  QCOMPARE(Button(TTitleBarButton::Kind::Close).accessibleName(), qt("Close"));
+  ShowActive();
+  QTest::keyClick(form_.get(), Qt::Key_Space, Qt::AltModifier);
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu != nullptr);
+  QStringList entries;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) entries.append(action->text());
+  }
+  QCOMPARE(entries, QStringList({qt("&Move"), qt("Mi&nimize"), qt("&Close")}));
+  if (QLocale().language() == QLocale::German) {
+    if (qt("Close") == u"Close") QSKIP("Qt's German translations are not installed");
+    QCOMPARE(Button(TTitleBarButton::Kind::Close).accessibleName(), QStringLiteral("Schließen"));
+  }
 }
 
 void TitleBarTest::waylandPluginsAreAllWayland_data() {
