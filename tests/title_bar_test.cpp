@@ -240,6 +240,12 @@ void TitleBarTest::ownBarKeepsTheClientArea() {
   QCOMPARE(form_->btnEncode->geometry(), designed.btnEncode->geometry());
   QCOMPARE(form_->edtSrc->EditLabel()->geometry(), designed.edtSrc->EditLabel()->geometry());
   QCOMPARE(form_->windowFlags(), designed.windowFlags());
+  // The bar's keys went with it.
+  ShowActive();
+  QTest::keyClick(form_.get(), Qt::Key_Space, Qt::AltModifier);
+  QTest::keyClick(form_.get(), Qt::Key_F4, Qt::AltModifier);
+  QCOMPARE(QApplication::activePopupWidget(), nullptr);
+  QVERIFY(form_->isVisible());
   // And so with the window on the screen, as when the compositor changes its mind.
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

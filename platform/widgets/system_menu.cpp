@@ -11,8 +11,8 @@
 
 namespace platform {
 
-TSystemMenu::TSystemMenu(QWidget& window, std::function<QPoint()> keyboardAnchor)
-    : QObject(&window), window_(window), keyboardAnchor_(std::move(keyboardAnchor)) {
+TSystemMenu::TSystemMenu(QWidget& owner, std::function<QPoint()> keyboardAnchor)
+    : QObject(&owner), window_(*owner.window()), keyboardAnchor_(std::move(keyboardAnchor)) {
   setObjectName(QStringLiteral("SystemMenu"));
   // The texts of Qt's own window menu, which Qt's translations carry.
   close_ = new QAction(QCoreApplication::translate("QMdiSubWindow", "&Close"), this);
@@ -20,7 +20,7 @@ TSystemMenu::TSystemMenu(QWidget& window, std::function<QPoint()> keyboardAnchor
   close_->setShortcutContext(Qt::WindowShortcut);
   connect(close_, &QAction::triggered, &window_, &QWidget::close);
   window_.addAction(close_);
-  auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), &window_);
+  auto* open = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), &owner);
   connect(open, &QShortcut::activated, this, [this] { Popup(keyboardAnchor_()); });
 }
 

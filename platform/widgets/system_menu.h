@@ -17,12 +17,13 @@ namespace platform {
 // The window menu of a window that draws its own title bar, as a desktop's own bars offer it: Move,
 // Minimise and Close, in Qt's own words for them, and no maximise, which a window of fixed size has
 // no use for. Alt+Space opens it at `keyboardAnchor`, Alt+F4 closes the window. A child of the
-// window; the menu itself is made when first opened.
+// widget that offers it (the title bar), whose window it acts on; it and its keys go with that
+// widget. The menu itself is made when first opened.
 class TSystemMenu : public QObject {
   Q_OBJECT
 
  public:
-  TSystemMenu(QWidget& window, std::function<QPoint()> keyboardAnchor);
+  TSystemMenu(QWidget& owner, std::function<QPoint()> keyboardAnchor);
   ~TSystemMenu() override;
 
   // Opens the menu with its top left corner at a point of the screen.

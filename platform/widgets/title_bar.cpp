@@ -17,7 +17,7 @@ namespace platform {
 
 TTitleBar::TTitleBar(QWidget* window, Qt::WindowFlags buttons)
     : QWidget(window),
-      menu_(new TSystemMenu(*window, [this] { return mapToGlobal(IconRect().bottomLeft()); })) {
+      menu_(new TSystemMenu(*this, [this] { return mapToGlobal(IconRect().bottomLeft()); })) {
   setObjectName(QStringLiteral("TitleBar"));
   setAccessibleName(window->windowTitle());
   if (buttons.testFlag(Qt::WindowMinimizeButtonHint)) {
