@@ -228,14 +228,19 @@ check_close_button_ends() {
 }
 
 # Moves the pointer over the screen until it is on the window, and locates the window there.
+# A window that maps under the pointer is entered where the pointer was left: the search starts
+# from the screen's far corner, and a find is where the pointer last entered and has not left.
 find_window() {
   local before x y
+  xdotool mousemove --sync 1023 767
+  sleep 0.5
   for y in $(seq 40 80 740); do
     for x in $(seq 40 120 1000); do
       before=$(grep -cE 'wl_pointer@[0-9]+\.enter\(' "$log" || true)
       xdotool mousemove --sync "$x" "$y"
       sleep 0.2
-      if [ "$(grep -cE 'wl_pointer@[0-9]+\.enter\(' "$log" || true)" -gt "$before" ]; then
+      if [ "$(grep -cE 'wl_pointer@[0-9]+\.enter\(' "$log" || true)" -gt "$before" ] &&
+        grep -E 'wl_pointer@[0-9]+\.(enter|leave)\(' "$log" | tail -n 1 | grep -q enter; then
         locate_window "$x" "$y"
         return 0
       fi
