@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "codec/text_codec.h"
 #include "platform/widgets/application.h"
@@ -38,6 +39,27 @@ void DecodeClick(benchmark::State& state) { ClickToRepaint(state, &TForm1::btnDe
 
 BENCHMARK(EncodeClick)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeClick)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// From the window losing or gaining the focus to its own title bar drawn again in the other look,
+// the window's edge included; the bar of a window whose compositor leaves it to the window.
+void TitleBarActivation(benchmark::State& state) {
+  TForm1 window;
+  window.SetOwnTitleBar(true);
+  window.show();
+  // Takes the focus in turn, with nothing of its own to draw again.
+  QWidget other;
+  other.show();
+  QApplication::processEvents();
+  bool active = false;
+  for (auto _ : state) {
+    active = !active;
+    // Qt's own entry for the window system's word that the focus moved.
+    QApplication::setActiveWindow(active ? &window : &other);
+    QApplication::processEvents();
+  }
+}
+
+BENCHMARK(TitleBarActivation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@ BUILD_PACKAGES+=(libxcb1-dev)  # asks the X11 window manager for the window's fr
 BUILD_PACKAGES+=(libwayland-dev)  # asks a Wayland compositor whether it draws title bars
 TEST_PACKAGES+=(openbox)  # frames for the real-window tests
 TEST_PACKAGES+=(x11-apps)  # xwd: pictures of the window
+TEST_PACKAGES+=(mutter)  # GNOME's compositor, which leaves title bars to the window
 # The ARM64 build, its test run, and the arm64 root of C library and Qt it is built against.
 ARM64_BUILD_PACKAGES=(g++-aarch64-linux-gnu)
 TEST_PACKAGES+=("${ARM64_BUILD_PACKAGES[@]}" qemu-user googletest)

@@ -23,6 +23,30 @@ trap 'kill "$pid" "$window_manager" 2>/dev/null || true' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Base64 和解密解密' | head -n 1)
 check_centred_with_frame "$window"
+
+# The window says "no maximize" in each form a window manager reads: a minimum size that is its
+# maximum, Motif hints whose functions and decorations leave maximize out, and so the actions the
+# window manager then allows.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS)
+minimum=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+maximum=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+if [ -z "$minimum" ] || [ "$minimum" != "$maximum" ]; then
+  echo "FAIL: the window's size hints are not fixed: $hints" >&2
+  exit 1
+fi
+read -r motif_flags motif_functions motif_decorations < <(
+  sed -n 's/^_MOTIF_WM_HINTS([^)]*) = \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\).*/\1 \2 \3/p' <<<"$hints")
+# Flags 1 and 2: functions and decorations are given; bit 0 of either means "all but those listed";
+# maximize is function 0x10 and decoration 0x40.
+if [ -z "${motif_flags:-}" ] || (((motif_flags & 3) != 3)) || (((motif_functions & 0x11) != 0)) ||
+  (((motif_decorations & 0x41) != 0)); then
+  echo "FAIL: the window's Motif hints allow maximize: $hints" >&2
+  exit 1
+fi
+if grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$hints"; then
+  echo "FAIL: the window manager allows maximize: $hints" >&2
+  exit 1
+fi
 xdotool windowfocus --sync "$window"
 sleep 0.3
 

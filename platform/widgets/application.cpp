@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "display_server.h"
 #include "error_box.h"
 #include "platform/text/exception.h"
 
@@ -137,7 +138,7 @@ int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;
   mainForm_->show();
   const int status = QApplication::exec();
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) EndWithoutTeardown(status);
+  if (CurrentDisplayServer() == DisplayServer::Wayland) EndWithoutTeardown(status);
   return status;
 }
 

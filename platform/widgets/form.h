@@ -26,27 +26,33 @@ class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  // What the form's controls stand on: the form itself, or the area below the title bar where the
-  // form draws its own.
-  QWidget* ClientArea() const;
+  // Draws the form's own title bar above its controls, or leaves the title bar to the window
+  // system; the client area keeps its size either way. Where the form draws its own, it is
+  // frameless to the window system.
+  void SetOwnTitleBar(bool own);
+  bool HasOwnTitleBar() const { return titleBar_ != nullptr; }
 
  protected:
   // For the derived form to call once its description is set up.
   void Loaded();
 
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ApplyBorder();
-  void DrawOwnTitleBar(Qt::WindowFlags buttons);
   void ApplyFontResolution();
   void ApplyTabOrder();
   void BindClickHandlers();
 
   bool centreOnShow_ = false;
+  // Whether the compositor is yet to be watched for leaving the title bar to the window after all.
+  bool watchGrantedTitleBar_ = false;
+  // The flags the window system's title bar is asked for.
+  Qt::WindowFlags titleBarFlags_;
   // Where the window draws its own title bar; a child of the form.
   TTitleBar* titleBar_ = nullptr;
-  QWidget* clientArea_ = nullptr;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "form.h"
+#include "title_bar.h"
 
 namespace platform {
 
@@ -15,9 +16,8 @@ namespace {
 QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object) {
   if (auto* form = qobject_cast<TForm*>(object))
     return new TFormAccessible(form, QAccessible::Window);
-  auto* form = qobject_cast<TForm*>(object->parent());
-  if (form != nullptr && form->ClientArea() == object)
-    return new TFormAccessible(form->ClientArea(), QAccessible::Client);
+  if (auto* bar = qobject_cast<TTitleBar*>(object))
+    return new QAccessibleWidget(bar, QAccessible::TitleBar);
   return nullptr;
 }
 

@@ -8,8 +8,8 @@ namespace platform {
 
 // What assistive technology sees of a form: a window (a frame, to AT-SPI) named by its caption,
 // whose controls it lists in the order they are seen, top to bottom and then left to right,
-// whatever order they were made in; where the form draws its own title bar, the same goes for the
-// area below it that holds the controls. Tab keeps the order the form gives it.
+// whatever order they were made in; a title bar the form draws itself comes first, as a title bar
+// that holds its boxes. Tab keeps the order the form gives it.
 class TFormAccessible : public QAccessibleWidget {
  public:
   TFormAccessible(QWidget* widget, QAccessible::Role role);
@@ -22,8 +22,8 @@ class TFormAccessible : public QAccessibleWidget {
   QWidgetList Controls() const;
 };
 
-// Makes accessibility use TFormAccessible for every TForm and its client area; safe to call more
-// than once.
+// Makes accessibility use TFormAccessible for every TForm, and a title bar's role for the bar a
+// form draws itself; safe to call more than once.
 void InstallFormAccessibleFactory();
 
 }  // namespace platform

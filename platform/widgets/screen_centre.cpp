@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "screen_centre.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 
+#include "display_server.h"
 #include "frame_extents.h"
 
 namespace platform {
 namespace {
 
-bool CompositorPlacesWindows() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool CompositorPlacesWindows() { return CurrentDisplayServer() == DisplayServer::Wayland; }
 
 void CentreWithFrame(QWidget& window, const QMarginsF& frame) {
   const QScreen* screen = window.screen();

@@ -4,56 +4,91 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWindow>
+
+#include <algorithm>
+
+#include "system_menu.h"
+#include "title_bar_button.h"
 
 namespace platform {
 
 TTitleBar::TTitleBar(QWidget* window, Qt::WindowFlags buttons)
-    : QWidget(window), buttons_(buttons | Qt::WindowTitleHint) {
+    : QWidget(window),
+      menu_(new TSystemMenu(*this, [this] { return mapToGlobal(IconRect().bottomLeft()); })) {
   setObjectName(QStringLiteral("TitleBar"));
+  setAccessibleName(window->windowTitle());
+  if (buttons.testFlag(Qt::WindowMinimizeButtonHint)) {
+    minimize_ = new TTitleBarButton(TTitleBarButton::Kind::Minimize, *this);
+    connect(minimize_, &QAbstractButton::clicked, window, &QWidget::showMinimized);
+  }
+  if (buttons.testFlag(Qt::WindowCloseButtonHint)) {
+    close_ = new TTitleBarButton(TTitleBarButton::Kind::Close, *this);
+    connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
+  }
   window->installEventFilter(this);
   setGeometry(0, 0, window->width(), BarHeight());
+  PlaceButtons();
 }
 
 QSize TTitleBar::sizeHint() const { return {window()->width(), BarHeight()}; }
 
+// As tall as the style makes the title bars it draws itself.
 int TTitleBar::BarHeight() const {
-  const QStyleOptionTitleBar option = Option();
+  QStyleOptionTitleBar option;
+  option.initFrom(this);
+  option.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
   return style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
 }
 
-QStyleOptionTitleBar TTitleBar::Option() const {
-  QStyleOptionTitleBar option;
-  option.initFrom(this);
-  option.rect = QRect(0, 0, width(), height());
-  option.text = window()->windowTitle();
-  option.icon = window()->windowIcon();
-  option.titleBarFlags = buttons_;
-  option.titleBarState = static_cast<int>(window()->windowState());
-  option.subControls = QStyle::SC_All;
-  option.activeSubControls = pressed_;
-  if (window()->isActiveWindow()) {
-    option.state |= QStyle::State_Active;
-    option.titleBarState |= QStyle::State_Active;
-  } else {
-    option.state &= ~QStyle::State_Active;
-    option.palette.setCurrentColorGroup(QPalette::Inactive);
-  }
-  if (pressed_ != QStyle::SC_None) option.state |= QStyle::State_Sunken;
-  return option;
+TTitleBarColours TTitleBar::Colours() const {
+  return TitleBarColours(palette(), window()->isActiveWindow());
 }
 
-QStyle::SubControl TTitleBar::ControlAt(QPoint point) const {
-  const QStyleOptionTitleBar option = Option();
-  return style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, point, this);
+// Within the one-pixel edge along the top and the sides, and the line along the bottom.
+QRect TTitleBar::IconRect() const {
+  const int side = height() - 2;
+  return {1, 1, side, side};
+}
+
+QRect TTitleBar::CaptionRect() const {
+  const int left = IconRect().right() + 1;
+  int right = width() - 2;
+  for (const TTitleBarButton* button : {minimize_, close_}) {
+    if (button != nullptr) right = std::min(right, button->x() - 1);
+  }
+  const int gap = height() / 4;
+  return QRect(QPoint(left, 1), QPoint(right - gap, height() - 2));
+}
+
+void TTitleBar::PlaceButtons() {
+  const int side = height() - 2;
+  int right = width() - 1;
+  for (TTitleBarButton* button : {close_, minimize_}) {
+    if (button == nullptr) continue;
+    right -= side;
+    button->setGeometry(right, 1, side, side);
+  }
+}
+
+void TTitleBar::PaintWindowEdge(QPainter& painter) const {
+  const QWidget* frame = window();
+  painter.setPen(Colours().edge);
+  painter.drawRect(QRect(0, 0, frame->width() - 1, frame->height() - 1));
 }
 
 bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowTitleChange:
+      setAccessibleName(window()->windowTitle());
+      update();
+      break;
     case QEvent::WindowIconChange:
     case QEvent::WindowStateChange:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
       update();
       break;
     case QEvent::Resize:
@@ -66,40 +101,58 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTitleBar::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange ||
-      event->type() == QEvent::StyleChange) {
-    update();
+  switch (event->type()) {
+    case QEvent::ActivationChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+      update();
+      break;
+    default:
+      break;
   }
   QWidget::changeEvent(event);
 }
 
+void TTitleBar::resizeEvent(QResizeEvent* event) {
+  PlaceButtons();
+  QWidget::resizeEvent(event);
+}
+
 void TTitleBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  const QStyleOptionTitleBar option = Option();
-  style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, this);
+  const TTitleBarColours colours = Colours();
+  painter.fillRect(rect(), colours.background);
+  painter.setPen(colours.edge);
+  painter.drawLine(0, 0, width() - 1, 0);
+  painter.drawLine(0, 0, 0, height() - 1);
+  painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+  painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+  const QRect iconArea = IconRect();
+  const int iconSide = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+  const QRect icon(iconArea.center() - QPoint(iconSide / 2, iconSide / 2) + QPoint(1, 1),
+                   QSize(iconSide, iconSide));
+  window()->windowIcon().paint(&painter, icon);
+  const QRect caption = CaptionRect();
+  painter.setPen(colours.text);
+  painter.drawText(
+      caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+      fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, caption.width()));
 }
 
 void TTitleBar::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    menu_->Popup(event->globalPosition().toPoint());
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
-  const QStyle::SubControl control = ControlAt(event->position().toPoint());
-  if (control == QStyle::SC_TitleBarMinButton || control == QStyle::SC_TitleBarCloseButton) {
-    pressed_ = control;
-    update();
+  if (IconRect().contains(point)) {
+    menu_->Popup(mapToGlobal(IconRect().bottomLeft()));
     return;
   }
   // The compositor moves the window as the pointer drags; it needs the press that starts it.
   if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
-}
-
-void TTitleBar::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || pressed_ == QStyle::SC_None) return;
-  const QStyle::SubControl pressed = pressed_;
-  pressed_ = QStyle::SC_None;
-  update();
-  // As with any button, a press taken off the button before the release does nothing.
-  if (ControlAt(event->position().toPoint()) != pressed) return;
-  if (pressed == QStyle::SC_TitleBarMinButton) window()->showMinimized();
-  if (pressed == QStyle::SC_TitleBarCloseButton) window()->close();
 }
 
 void TTitleBar::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -2,17 +2,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStyle>
 #include <QWidget>
 
-class QStyleOptionTitleBar;
+#include "title_bar_colours.h"
 
 namespace platform {
 
+class TSystemMenu;
+class TTitleBarButton;
+
 // The title bar a window draws itself where the window system leaves that to each program: the
-// window's icon and caption, and the buttons its flags ask for, in the style's look. A press on the
-// bar moves the window; a double click does nothing, since a window of ours that offers no
-// maximize button has nothing to maximise.
+// window's icon and caption, and the boxes its flags ask for (minimise and close; never maximise),
+// in the palette's colours for an active or an inactive window. A press on the bar moves the
+// window; a right click, a click on the icon or Alt+Space opens the window menu; a double click
+// does nothing, since a window of fixed size has nothing to maximise. To assistive technology it is
+// a title bar named by the caption that holds its boxes.
 class TTitleBar : public QWidget {
   Q_OBJECT
 
@@ -22,21 +26,30 @@ class TTitleBar : public QWidget {
 
   QSize sizeHint() const override;
 
+  // The bar's colours for the window's present state.
+  TTitleBarColours Colours() const;
+
+  // Draws the line along the window's edges below the bar, so that the window stands out from a
+  // background of its own colour; for the window to call as it paints itself.
+  void PaintWindowEdge(QPainter& painter) const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   int BarHeight() const;
-  QStyleOptionTitleBar Option() const;
-  QStyle::SubControl ControlAt(QPoint point) const;
+  QRect IconRect() const;
+  QRect CaptionRect() const;
+  void PlaceButtons();
 
-  Qt::WindowFlags buttons_;
-  QStyle::SubControl pressed_ = QStyle::SC_None;
+  TTitleBarButton* minimize_ = nullptr;
+  TTitleBarButton* close_ = nullptr;
+  TSystemMenu* menu_;
 };
 
 }  // namespace platform

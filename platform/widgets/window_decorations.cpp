@@ -2,12 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "window_decorations.h"
 
-#include <QGuiApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <wayland-client.h>
 
 #include <cstdint>
 #include <string_view>
+
+#include "display_server.h"
 
 namespace platform {
 namespace {
@@ -37,12 +42,44 @@ bool CompositorOffersDecorations() {
   return offered;
 }
 
+// Qt keeps the mode the compositor grants to itself; what shows it is the frame Qt then draws
+// round the window, which it reports as the window's frame margins before it shows them.
+class TGrantedModeWatch : public QObject {
+ public:
+  TGrantedModeWatch(QWindow& window, std::function<void()> drawOwn)
+      : QObject(&window), drawOwn_(std::move(drawOwn)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (fired_ || event->type() != QEvent::Expose || window->frameMargins().isNull()) return false;
+    fired_ = true;
+    // The window changes its flags and size, which it cannot do while Qt shows it.
+    QTimer::singleShot(0, this, [this] {
+      drawOwn_();
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  std::function<void()> drawOwn_;
+  bool fired_ = false;
+};
+
 }  // namespace
 
 bool WindowSystemDrawsTitleBars() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
+  if (CurrentDisplayServer() != DisplayServer::Wayland) return true;
   static const bool offered = CompositorOffersDecorations();
   return offered;
+}
+
+void WhenCompositorLeavesTheTitleBar(QWidget& window, std::function<void()> drawOwn) {
+  if (CurrentDisplayServer() != DisplayServer::Wayland) return;
+  if (QWindow* handle = window.windowHandle()) new TGrantedModeWatch(*handle, std::move(drawOwn));
 }
 
 }  // namespace platform

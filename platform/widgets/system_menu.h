@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace platform {
+
+// The window menu of a window that draws its own title bar, as a desktop's own bars offer it: Move,
+// Minimise and Close, in Qt's own words for them, and no maximise, which a window of fixed size has
+// no use for. Alt+Space opens it at `keyboardAnchor`, Alt+F4 closes the window. A child of the
+// widget that offers it (the title bar), whose window it acts on; it and its keys go with that
+// widget. The menu itself is made when first opened.
+class TSystemMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  TSystemMenu(QWidget& owner, std::function<QPoint()> keyboardAnchor);
+  ~TSystemMenu() override;
+
+  // Opens the menu with its top left corner at a point of the screen.
+  void Popup(QPoint globalPosition);
+
+ private:
+  QMenu& Menu();
+
+  QWidget& window_;
+  std::function<QPoint()> keyboardAnchor_;
+  QAction* close_;
+  std::unique_ptr<QMenu> menu_;
+};
+
+}  // namespace platform
