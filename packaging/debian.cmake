@@ -45,4 +45,8 @@ if(SCRAMBLE64_DEBIAN_FLAGS)
   foreach(kind EXE SHARED MODULE)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " ${debian_LDFLAGS}")
   endforeach()
+  # The build folder's own name stays out of the objects too, so that a package built in any
+  # folder is the same: the programs' build ids are taken before they are stripped, over debug
+  # information that names it. This map comes after dpkg-buildflags' one and so wins for it.
+  add_compile_options(-ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 endif()

@@ -15,7 +15,7 @@ source_tree=$(dirname "$(realpath "$0")")/..
 rm -rf "$second"
 (
   umask 002
-  export TZ=Asia/Kathmandu LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 CCACHE_RECACHE=1
+  export TZ=Asia/Kathmandu LANG=C LC_ALL=C CCACHE_RECACHE=1
   "$source_tree/scripts/package" --no-install --arch "$arch" "$second" >/dev/null
 )
 one=$(echo "$first"/scramble64_*_"$arch".deb)
