@@ -25,7 +25,7 @@ ARM64_RUNTIME=build/arm64-runtime
 # and the tests' input method needs it).
 ARM64_ROOT_PACKAGES=(libc6 libstdc++6 libgcc-s1 qt6-base-private-dev libxcb1-dev libwayland-dev)
 ARM64_ROOT_PACKAGES+=(libclang-rt-14-dev)  # the sanitizers and libFuzzer, for the fuzz targets
-TEST_PACKAGES+=(qt6-base-private-dev)  # an input method for the tests, built as a Qt plugin
+TEST_PACKAGES+=(qt6-base-private-dev)  # the tests' Qt plugin: every build with tests needs it
 RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts in the user's language
 TEST_PACKAGES+=(weston sway qt6-wayland)  # the real window on Wayland compositors
 TEST_PACKAGES+=(ibus ibus-libpinyin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus-daemon)  # real input methods

@@ -342,7 +342,7 @@ expect_error "quoted name" 1 "^scramble64-cli: '$work/it'\\\\''s dir': Is a dire
 
 "$cli" --help | grep -q "^Usage: scramble64-cli" || fail "--help"
 "$cli" --version >"$work/version"
-[ "$(head -n 2 "$work/version")" = "scramble64-cli (scramble64) 1.0.0.0
+[ "$(head -n 2 "$work/version")" = "scramble64-cli (scramble64) ${SCRAMBLE64_VERSION:?}
 Copyright (C) 2026 The scramble64 developers." ] || fail "--version: $(cat "$work/version")"
 grep -q "^License MIT: " "$work/version" || fail "--version names no licence"
 "$cli" --help | grep -q -- "--version  *output version information and exit" || fail "--help: --version"

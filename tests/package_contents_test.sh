@@ -3,11 +3,13 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package built in the given folder without installing it, so that a package
 # for another processor is checked too: it holds every file, its programs are for ARCH, and its
-# control fields name ARCH and the libraries the programs link, as dpkg-shlibdeps found them.
-#   package_contents_test.sh FOLDER ARCH
+# control fields name ARCH, the build's VERSION and the libraries the programs link, as
+# dpkg-shlibdeps found them.
+#   package_contents_test.sh FOLDER ARCH VERSION
 set -euo pipefail
 build=$1
 arch=$2
+version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 packages=("$build"/scramble64_*_"$arch".deb)
@@ -18,6 +20,7 @@ field() { dpkg-deb -f "$package" "$1"; }
 
 [ "$(field Package)" = scramble64 ] || fail "Package: $(field Package)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), not $arch"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(basename "$package")" = "scramble64_$(field Version)_$arch.deb" ] ||
   fail "the file name $(basename "$package") is not the package's version and processor"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
