@@ -6,6 +6,8 @@
 
 #include <new>
 
+#include "platform/text/huge_pages.h"
+
 namespace cli {
 
 namespace {
@@ -27,8 +29,7 @@ PieceMemory::PieceMemory(std::size_t size) : size_(size) {
     munmap(reinterpret_cast<void*>(aligned + size_), after);
   }
   data_ = reinterpret_cast<std::uint8_t*>(aligned);
-  // A request only: without huge pages the memory is the same, in small pages.
-  madvise(data_, size_, MADV_HUGEPAGE);
+  platform::AdviseHugePages(data_, size_);
 }
 
 PieceMemory::~PieceMemory() { munmap(data_, size_); }

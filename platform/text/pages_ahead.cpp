@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "huge_pages.h"
+
 namespace platform {
 namespace {
 
@@ -28,23 +30,12 @@ std::uintptr_t RoundUp(std::uintptr_t address, std::size_t unit) {
   return RoundDown(address + unit - 1, unit);
 }
 
-void PreferHugePages(char* data, std::size_t size) {
-#if defined(MADV_HUGEPAGE)
-  const std::uintptr_t first = RoundUp(Address(data), kHugePage);
-  const std::uintptr_t last = RoundDown(Address(data) + size, kHugePage);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 }  // namespace
 
 PagesAhead::PagesAhead(void* data, std::size_t size)
     : data_(static_cast<char*>(data)), size_(size) {
   if (size < kWorthIt) return;
-  PreferHugePages(data_, size_);
+  AdviseHugePages(data_, size_);
 #if defined(MADV_POPULATE_WRITE)
   // The first part of the buffer, up to a page boundary, is left to the writer: madvise works
   // on whole pages.

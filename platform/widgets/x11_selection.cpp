@@ -8,7 +8,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -26,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/huge_pages.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace platform {
@@ -156,15 +156,6 @@ struct TConnection {
     return selection == atoms[kClipboard] ? QClipboard::Clipboard : -1;
   }
 };
-
-// Long texts live in memory that is new to the process, and a fault in this virtual memory costs
-// much more per small page than per large one.
-void AdviseHugePages(void* data, std::size_t bytes) {
-  constexpr std::uintptr_t kPage = 4096;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
