@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "xcb_reply.h"
+
 namespace platform {
 namespace {
 
@@ -28,12 +30,6 @@ namespace {
 // window back for long, since it can still be centred once the frame is known.
 constexpr std::chrono::milliseconds kAnswerWait{300};
 constexpr std::chrono::milliseconds kAskAgainAfter{2};
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }  // NOLINT(*-no-malloc): xcb's replies
-};
-template <typename Reply>
-using ReplyOf = std::unique_ptr<Reply, FreeReply>;
 
 // One X11 window and the connection it lives on.
 struct X11Window {
@@ -46,7 +42,7 @@ std::optional<X11Window> X11WindowOf(const QWidget& widget) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
   X11Window found{x11->connection(), static_cast<xcb_window_t>(widget.winId()), XCB_WINDOW_NONE};
-  const ReplyOf<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+  const TXcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
       found.connection, xcb_get_geometry(found.connection, found.window), nullptr));
   if (!geometry) return std::nullopt;
   found.root = geometry->root;
@@ -54,7 +50,7 @@ std::optional<X11Window> X11WindowOf(const QWidget& widget) {
 }
 
 xcb_atom_t AtomNamed(xcb_connection_t* connection, std::string_view name) {
-  const ReplyOf<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+  const TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       connection,
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
       nullptr));
@@ -65,7 +61,7 @@ xcb_atom_t AtomNamed(xcb_connection_t* connection, std::string_view name) {
 std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* connection,
                                                      xcb_window_t window, xcb_atom_t property,
                                                      xcb_atom_t type, std::uint32_t longest) {
-  const ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  const TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, window, property, type, 0, longest), nullptr));
   if (!reply || reply->type != type || reply->format != 32) return std::nullopt;
   const std::span values(static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())),

@@ -12,6 +12,9 @@
 
 namespace platform {
 
+class TX11SelectionOwner;
+class TX11SelectionReader;
+
 // The X11 clipboard and primary selection for the boxes' text, on connections of their own.
 // Qt's clipboard hands a long text over piece by piece, each piece a trip through the window's
 // event loop, and converts it with its own decoder; here a thread of its own offers the text while
@@ -40,13 +43,11 @@ class TX11Selections : public QObject {
   void HandOverToManager();
 
  private:
-  class TOwner;
-  class TReader;
+  TX11Selections(std::unique_ptr<TX11SelectionOwner> owner,
+                 std::unique_ptr<TX11SelectionReader> reader);
 
-  TX11Selections(std::unique_ptr<TOwner> owner, std::unique_ptr<TReader> reader);
-
-  std::unique_ptr<TOwner> owner_;
-  std::unique_ptr<TReader> reader_;
+  std::unique_ptr<TX11SelectionOwner> owner_;
+  std::unique_ptr<TX11SelectionReader> reader_;
 };
 
 }  // namespace platform

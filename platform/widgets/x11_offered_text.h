@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "piece_text.h"
+
+namespace platform {
+
+// The text as offered on a selection, and each form of it once asked for, which then serves
+// every request for that form. Not safe between threads: only the owner's thread converts it.
+class TX11OfferedText {
+ public:
+  // A form's bytes, in memory of malloc's.
+  struct TBytes {
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+    bool ready = false;
+    TBytes() = default;
+    TBytes(const TBytes&) = delete;
+    TBytes& operator=(const TBytes&) = delete;
+    ~TBytes();
+  };
+
+  explicit TX11OfferedText(TPieceText frozen) : text_(std::move(frozen)) {}
+
+  const TPieceText& Text() const { return text_; }
+  // The text in UTF-8. Null where there is no memory for it.
+  const TBytes* Utf8();
+  // For the oldest readers: characters beyond Latin-1 become question marks. Null where there is
+  // no memory for it.
+  const TBytes* Latin1();
+
+ private:
+  TPieceText text_;
+  TBytes utf8_;
+  TBytes latin1_;
+};
+
+}  // namespace platform

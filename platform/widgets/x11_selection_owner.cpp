@@ -1,0 +1,403 @@
+// SPDX-FileCopyrightText: 2026 The scramble64 developers
+// SPDX-License-Identifier: MIT
+#include "x11_selection_owner.h"
+
+#include <QClipboard>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "xcb_reply.h"
+
+namespace platform {
+
+namespace {
+
+// At exit, a clipboard manager that has taken no piece for this long is not waited for any more;
+// one that keeps taking pieces is, up to the longest wait, so that any size it accepts is kept.
+constexpr auto kManagerSilence = std::chrono::seconds(5);
+constexpr auto kLongestHandOver = std::chrono::seconds(60);
+// The most target and property pairs one MULTIPLE request is served.
+constexpr uint32_t kMostMultiplePairs = 64;
+// An owner drops a transfer whose reader has not taken a piece for this long.
+constexpr auto kAbandonedTransfer = std::chrono::seconds(30);
+
+}  // namespace
+
+std::unique_ptr<TX11SelectionOwner> TX11SelectionOwner::Connect() {
+  auto owner = std::unique_ptr<TX11SelectionOwner>(new TX11SelectionOwner);
+  if (!owner->x_.Open()) return nullptr;
+  owner->wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (owner->wake_ < 0) return nullptr;
+  owner->thread_ = std::thread([raw = owner.get()] { raw->Run(); });
+  return owner;
+}
+
+TX11SelectionOwner::~TX11SelectionOwner() {
+  if (thread_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    Wake();
+    thread_.join();
+  }
+  if (wake_ >= 0) close(wake_);
+}
+
+void TX11SelectionOwner::Offer(int mode, const TPieceText& text) {
+  {
+    const std::lock_guard lock(mutex_);
+    offers_[mode] = std::make_shared<TX11OfferedText>(text.Frozen());
+    acquiring_[mode] = true;
+  }
+  Wake();
+}
+
+std::optional<TPieceText> TX11SelectionOwner::Offered(int mode) const {
+  const std::lock_guard lock(mutex_);
+  if (offers_[mode] == nullptr) return std::nullopt;
+  return offers_[mode]->Text();
+}
+
+void TX11SelectionOwner::HandOverToManager() {
+  std::unique_lock lock(mutex_);
+  if (offers_[QClipboard::Clipboard] == nullptr) return;
+  handOver_ = THandOver::kAsked;
+  lastStep_ = Clock::now();
+  lock.unlock();
+  Wake();
+  lock.lock();
+  const auto start = Clock::now();
+  while (handOver_ != THandOver::kDone) {
+    const auto now = Clock::now();
+    if (now - start > kLongestHandOver || now - lastStep_ > kManagerSilence) break;
+    handedOver_.wait_for(lock, std::chrono::milliseconds(100));
+  }
+  handOver_ = THandOver::kNone;
+}
+
+void TX11SelectionOwner::Wake() const {
+  const uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(wake_, &one, sizeof one);
+}
+
+void TX11SelectionOwner::Run() {
+  xcb_connection_t* const c = x_.connection;
+  const int fd = xcb_get_file_descriptor(c);
+  for (;;) {
+    bool startHandOver = false;
+    {
+      const std::lock_guard lock(mutex_);
+      if (quit_) return;
+      if (!askedForTime_ && (acquiring_[0] || acquiring_[1])) {
+        // The server's time comes back with the change of a property of our own.
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, x_.window, x_.atoms[kTimeProperty],
+                            XCB_ATOM_STRING, 8, 0, nullptr);
+        askedForTime_ = true;
+      }
+      if (handOver_ == THandOver::kAsked) {
+        handOver_ = THandOver::kUnderWay;
+        startHandOver = true;
+      }
+    }
+    if (startHandOver) StartHandOver();
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      Handle(event);
+      std::free(event);
+    }
+    DropAbandonedTransfers();
+    xcb_flush(c);
+    if (xcb_connection_has_error(c) != 0) return;
+    // Flushing may have read events in while it waited to write.
+    if (xcb_generic_event_t* queued = xcb_poll_for_queued_event(c); queued != nullptr) {
+      Handle(queued);
+      std::free(queued);
+      continue;
+    }
+    std::array<pollfd, 2> fds = {pollfd{fd, POLLIN, 0}, pollfd{wake_, POLLIN, 0}};
+    const int timeout = transfers_.empty() ? -1 : 1000;
+    if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+    if ((fds[1].revents & POLLIN) != 0) {
+      uint64_t count = 0;
+      [[maybe_unused]] const auto read = ::read(wake_, &count, sizeof count);
+    }
+  }
+}
+
+void TX11SelectionOwner::Handle(xcb_generic_event_t* event) {
+  switch (event->response_type & 0x7F) {
+    case 0: {
+      // A reader that went away mid-transfer leaves errors on its window.
+      const auto* error = reinterpret_cast<xcb_generic_error_t*>(event);
+      std::erase_if(transfers_,
+                    [&](const auto& entry) { return entry.first.first == error->resource_id; });
+      break;
+    }
+    case XCB_PROPERTY_NOTIFY:
+      PropertyChanged(reinterpret_cast<xcb_property_notify_event_t*>(event));
+      break;
+    case XCB_SELECTION_CLEAR:
+      Cleared(reinterpret_cast<xcb_selection_clear_event_t*>(event));
+      break;
+    case XCB_SELECTION_REQUEST:
+      Requested(reinterpret_cast<xcb_selection_request_event_t*>(event));
+      break;
+    case XCB_SELECTION_NOTIFY:
+      if (reinterpret_cast<xcb_selection_notify_event_t*>(event)->target ==
+          x_.atoms[kSaveTargets]) {
+        EndHandOver();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TX11SelectionOwner::PropertyChanged(const xcb_property_notify_event_t* event) {
+  if (event->window == x_.window) {
+    if (event->atom == x_.atoms[kTimeProperty]) Acquire(event->time);
+    return;
+  }
+  if (event->state != XCB_PROPERTY_DELETE) return;
+  const auto found = transfers_.find({event->window, event->atom});
+  if (found == transfers_.end()) return;
+  TTransfer& transfer = found->second;
+  // The reader took the last piece; the next one, empty once all is sent, ends the transfer.
+  const std::size_t length = std::min(x_.largestPiece, transfer.size - transfer.offset);
+  xcb_change_property(x_.connection, XCB_PROP_MODE_REPLACE, event->window, event->atom,
+                      transfer.type, 8, static_cast<uint32_t>(length),
+                      transfer.data + transfer.offset);
+  transfer.offset += length;
+  transfer.lastStep = Clock::now();
+  {
+    const std::lock_guard lock(mutex_);
+    lastStep_ = transfer.lastStep;
+  }
+  if (length == 0) EndTransfer(found);
+}
+
+void TX11SelectionOwner::EndTransfer(TTransfers::iterator transfer) {
+  const xcb_window_t reader = transfer->first.first;
+  transfers_.erase(transfer);
+  const bool more = std::any_of(transfers_.begin(), transfers_.end(),
+                                [&](const auto& entry) { return entry.first.first == reader; });
+  if (!more) {
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(x_.connection, reader, XCB_CW_EVENT_MASK, &none);
+  }
+}
+
+void TX11SelectionOwner::DropAbandonedTransfers() {
+  const auto now = Clock::now();
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    auto next = std::next(it);
+    if (now - it->second.lastStep > kAbandonedTransfer) EndTransfer(it);
+    it = next;
+  }
+}
+
+void TX11SelectionOwner::Acquire(xcb_timestamp_t time) {
+  std::array<bool, kModes> acquiring{};
+  {
+    const std::lock_guard lock(mutex_);
+    acquiring = acquiring_;
+    acquiring_ = {};
+    askedForTime_ = false;
+  }
+  for (int mode = 0; mode < kModes; ++mode) {
+    if (!acquiring[mode]) continue;
+    xcb_set_selection_owner(x_.connection, x_.window, x_.Selection(mode), time);
+    const bool owned = OwnerOf(x_.Selection(mode)) == x_.window;
+    const std::lock_guard lock(mutex_);
+    if (acquiring_[mode]) continue;  // offered again meanwhile: the next time settles it
+    if (owned) {
+      ownedSince_[mode] = time;
+    } else {
+      // Another program took the selection after the text was offered.
+      offers_[mode] = nullptr;
+      ownedSince_[mode] = XCB_CURRENT_TIME;
+    }
+  }
+}
+
+xcb_window_t TX11SelectionOwner::OwnerOf(xcb_atom_t selection) const {
+  const TXcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+      x_.connection, xcb_get_selection_owner(x_.connection, selection), nullptr));
+  return owner == nullptr ? xcb_window_t{XCB_NONE} : owner->owner;
+}
+
+void TX11SelectionOwner::Cleared(const xcb_selection_clear_event_t* event) {
+  const int mode = x_.Mode(event->selection);
+  if (mode < 0 || event->owner != x_.window) return;
+  const std::lock_guard lock(mutex_);
+  // A text offered since is about to take the selection back.
+  if (acquiring_[mode] || ownedSince_[mode] == XCB_CURRENT_TIME) return;
+  if (event->time != XCB_CURRENT_TIME && event->time < ownedSince_[mode]) return;
+  offers_[mode] = nullptr;
+  ownedSince_[mode] = XCB_CURRENT_TIME;
+}
+
+// Asks the clipboard manager to take the clipboard's text over, as the freedesktop.org
+// clipboard manager convention has it; the manager then reads the text as any other program.
+// Only a text the server still knows as ours is handed over, so that another program's copy is
+// never replaced by one this program no longer offers.
+void TX11SelectionOwner::StartHandOver() {
+  xcb_connection_t* const c = x_.connection;
+  xcb_timestamp_t since = XCB_CURRENT_TIME;
+  {
+    const std::lock_guard lock(mutex_);
+    since = ownedSince_[QClipboard::Clipboard];
+  }
+  if (since == XCB_CURRENT_TIME || OwnerOf(x_.atoms[kClipboard]) != x_.window ||
+      OwnerOf(x_.atoms[kClipboardManager]) == XCB_NONE) {
+    EndHandOver();
+    return;
+  }
+  const std::array<xcb_atom_t, 3> targets = {x_.atoms[kUtf8String], x_.atoms[kTextPlainUtf8],
+                                             XCB_ATOM_STRING};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, x_.window, x_.atoms[kSaveProperty], XCB_ATOM_ATOM,
+                      32, targets.size(), targets.data());
+  xcb_convert_selection(c, x_.window, x_.atoms[kClipboardManager], x_.atoms[kSaveTargets],
+                        x_.atoms[kSaveProperty], since);
+}
+
+// The manager has taken the text, or refused it; either way nothing more is waited for.
+void TX11SelectionOwner::EndHandOver() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (handOver_ != THandOver::kUnderWay) return;
+    handOver_ = THandOver::kDone;
+  }
+  handedOver_.notify_all();
+}
+
+void TX11SelectionOwner::Requested(const xcb_selection_request_event_t* request) {
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request->time;
+  notify.requestor = request->requestor;
+  notify.selection = request->selection;
+  notify.target = request->target;
+  notify.property = XCB_NONE;
+  // Readers of old leave the property to the owner.
+  const xcb_atom_t property = request->property == XCB_NONE ? request->target : request->property;
+  const int mode = x_.Mode(request->selection);
+  std::shared_ptr<TX11OfferedText> payload;
+  xcb_timestamp_t since = XCB_CURRENT_TIME;
+  if (mode >= 0) {
+    const std::lock_guard lock(mutex_);
+    payload = offers_[mode];
+    since = ownedSince_[mode];
+  }
+  const bool current = payload != nullptr && since != XCB_CURRENT_TIME &&
+                       (request->time == XCB_CURRENT_TIME || request->time >= since);
+  // Only other windows are served. A transfer in pieces watches the requestor's properties and
+  // stops watching them at its end, which on this thread's own window would stop the server
+  // times it takes the selections with.
+  if (current && request->requestor != x_.window) {
+    const bool answered =
+        request->target == x_.atoms[kMultiple]
+            ? request->property != XCB_NONE &&
+                  AnswerMultiple(request->requestor, property, payload, since)
+            : AnswerSafely(request->requestor, request->target, property, payload, since);
+    if (answered) notify.property = property;
+  }
+  xcb_send_event(x_.connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&notify));
+}
+
+// Nothing may end this thread: a request it has no memory for is refused, as one for a form it
+// does not offer is.
+bool TX11SelectionOwner::AnswerSafely(xcb_window_t requestor, xcb_atom_t target,
+                                      xcb_atom_t property,
+                                      const std::shared_ptr<TX11OfferedText>& payload,
+                                      xcb_timestamp_t since) {
+  try {
+    return Answer(requestor, target, property, payload, since);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The requestor's property holds pairs of a target and a property, each answered as a request
+// of its own; a pair that is not has its property replaced by None.
+bool TX11SelectionOwner::AnswerMultiple(xcb_window_t requestor, xcb_atom_t property,
+                                        const std::shared_ptr<TX11OfferedText>& payload,
+                                        xcb_timestamp_t since) {
+  xcb_connection_t* const c = x_.connection;
+  TXcbReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(c,
+                             xcb_get_property(c, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY,
+                                              0, kMostMultiplePairs * 2),
+                             nullptr));
+  if (reply == nullptr || reply->type == XCB_NONE || reply->format != 32) return false;
+  const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+  std::vector<xcb_atom_t> pairs(values, values + count - count % 2);
+  for (std::size_t i = 0; i < pairs.size(); i += 2) {
+    const bool answered = pairs[i] != x_.atoms[kMultiple] && pairs[i + 1] != XCB_NONE &&
+                          AnswerSafely(requestor, pairs[i], pairs[i + 1], payload, since);
+    if (!answered) pairs[i + 1] = XCB_NONE;
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, reply->type, 32,
+                      static_cast<uint32_t>(pairs.size()), pairs.data());
+  return true;
+}
+
+bool TX11SelectionOwner::Answer(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property,
+                                const std::shared_ptr<TX11OfferedText>& payload,
+                                xcb_timestamp_t since) {
+  xcb_connection_t* const c = x_.connection;
+  const TX11Connection::TAtoms& atoms = x_.atoms;
+  if (target == atoms[kTargets]) {
+    const std::array<xcb_atom_t, 8> targets = {
+        atoms[kTargets],       atoms[kTimestamp], atoms[kMultiple], atoms[kUtf8String],
+        atoms[kTextPlainUtf8], atoms[kTextPlain], atoms[kText],     XCB_ATOM_STRING};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                        targets.size(), targets.data());
+    return true;
+  }
+  if (target == atoms[kTimestamp]) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                        &since);
+    return true;
+  }
+  const TX11OfferedText::TBytes* form = nullptr;
+  if (target == XCB_ATOM_STRING) {
+    form = payload->Latin1();
+  } else if (target == atoms[kUtf8String] || target == atoms[kTextPlainUtf8] ||
+             target == atoms[kTextPlain] || target == atoms[kText]) {
+    form = payload->Utf8();
+  }
+  if (form == nullptr) return false;
+  TTransfer transfer;
+  transfer.payload = payload;
+  transfer.type = target == atoms[kText] ? atoms[kUtf8String] : target;
+  transfer.data = form->data;
+  transfer.size = form->size;
+  if (transfer.size <= x_.largestPiece) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, transfer.type, 8,
+                        static_cast<uint32_t>(transfer.size), transfer.data);
+    return true;
+  }
+  // Too long for one property: the reader takes it piece by piece, deleting each piece to ask
+  // for the next.
+  const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, requestor, XCB_CW_EVENT_MASK, &events);
+  const auto lowerBound = static_cast<uint32_t>(std::min<std::size_t>(transfer.size, UINT32_MAX));
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, atoms[kIncr], 32, 1,
+                      &lowerBound);
+  transfer.lastStep = Clock::now();
+  transfers_[{requestor, property}] = std::move(transfer);
+  return true;
+}
+
+}  // namespace platform
