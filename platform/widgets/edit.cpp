@@ -668,40 +668,33 @@ QMenu* TEdit::createStandardContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
   const auto tr = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
-  QAction* action = nullptr;
+  // An entry as Qt's line edit makes it: its text, whether it applies now, the theme's icon where
+  // the entry has one, and what it does.
+  const auto add = [&](const QString& text, bool enabled, const QString& icon, auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setEnabled(enabled);
+    if (!icon.isEmpty()) SetThemeIcon(action, icon);
+    connect(action, &QAction::triggered, this, slot);
+  };
   if (!readOnly_) {
-    action = menu->addAction(tr("&Undo") + ShortcutText(QKeySequence::Undo));
-    action->setEnabled(isUndoAvailable());
-    SetThemeIcon(action, QStringLiteral("edit-undo"));
-    connect(action, &QAction::triggered, this, &TEdit::undo);
-    action = menu->addAction(tr("&Redo") + ShortcutText(QKeySequence::Redo));
-    action->setEnabled(isRedoAvailable());
-    SetThemeIcon(action, QStringLiteral("edit-redo"));
-    connect(action, &QAction::triggered, this, &TEdit::redo);
+    add(tr("&Undo") + ShortcutText(QKeySequence::Undo), isUndoAvailable(),
+        QStringLiteral("edit-undo"), &TEdit::undo);
+    add(tr("&Redo") + ShortcutText(QKeySequence::Redo), isRedoAvailable(),
+        QStringLiteral("edit-redo"), &TEdit::redo);
     menu->addSeparator();
-    action = menu->addAction(tr("Cu&t") + ShortcutText(QKeySequence::Cut));
-    action->setEnabled(hasSelectedText());
-    SetThemeIcon(action, QStringLiteral("edit-cut"));
-    connect(action, &QAction::triggered, this, &TEdit::cut);
+    add(tr("Cu&t") + ShortcutText(QKeySequence::Cut), hasSelectedText(), QStringLiteral("edit-cut"),
+        &TEdit::cut);
   }
-  action = menu->addAction(tr("&Copy") + ShortcutText(QKeySequence::Copy));
-  action->setEnabled(hasSelectedText());
-  SetThemeIcon(action, QStringLiteral("edit-copy"));
-  connect(action, &QAction::triggered, this, &TEdit::copy);
+  add(tr("&Copy") + ShortcutText(QKeySequence::Copy), hasSelectedText(),
+      QStringLiteral("edit-copy"), &TEdit::copy);
   if (!readOnly_) {
-    action = menu->addAction(tr("&Paste") + ShortcutText(QKeySequence::Paste));
-    action->setEnabled(ClipboardHasText());
-    SetThemeIcon(action, QStringLiteral("edit-paste"));
-    connect(action, &QAction::triggered, this, &TEdit::paste);
-    action = menu->addAction(tr("Delete"));
-    action->setEnabled(hasSelectedText());
-    SetThemeIcon(action, QStringLiteral("edit-delete"));
-    connect(action, &QAction::triggered, this, &TEdit::DeleteSelected);
+    add(tr("&Paste") + ShortcutText(QKeySequence::Paste), ClipboardHasText(),
+        QStringLiteral("edit-paste"), &TEdit::paste);
+    add(tr("Delete"), hasSelectedText(), QStringLiteral("edit-delete"), &TEdit::DeleteSelected);
   }
   menu->addSeparator();
-  action = menu->addAction(tr("Select All") + ShortcutText(QKeySequence::SelectAll));
-  action->setEnabled(!state_.Text().isEmpty() && !state_.AllSelected());
-  connect(action, &QAction::triggered, this, &TEdit::selectAll);
+  add(tr("Select All") + ShortcutText(QKeySequence::SelectAll),
+      !state_.Text().isEmpty() && !state_.AllSelected(), QString(), &TEdit::selectAll);
   return menu;
 }
 
