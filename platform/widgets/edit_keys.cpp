@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include <algorithm>
+#include <iterator>
+
 #include "edit.h"
 
 namespace platform {
@@ -115,6 +118,24 @@ void TEdit::ProcessKey(QKeyEvent* event) {
 bool TEdit::RunKeyCommand(const QKeyEvent* event) {
   using K = QKeySequence;
   const auto is = [event](K::StandardKey key) { return event->matches(key); };
+  // The keys that step the cursor by a character or a word to one side, moving it or selecting.
+  static constexpr struct {
+    K::StandardKey key;
+    TextUnit unit;
+    ScreenSide side;
+    bool mark;
+  } kCursorSteps[] = {
+      {K::MoveToNextChar, TextUnit::kCharacter, ScreenSide::kRight, false},
+      {K::SelectNextChar, TextUnit::kCharacter, ScreenSide::kRight, true},
+      {K::MoveToPreviousChar, TextUnit::kCharacter, ScreenSide::kLeft, false},
+      {K::SelectPreviousChar, TextUnit::kCharacter, ScreenSide::kLeft, true},
+      {K::MoveToNextWord, TextUnit::kWord, ScreenSide::kRight, false},
+      {K::MoveToPreviousWord, TextUnit::kWord, ScreenSide::kLeft, false},
+      {K::SelectNextWord, TextUnit::kWord, ScreenSide::kRight, true},
+      {K::SelectPreviousWord, TextUnit::kWord, ScreenSide::kLeft, true},
+  };
+  const auto* const step = std::find_if(std::begin(kCursorSteps), std::end(kCursorSteps),
+                                        [&](const auto& entry) { return is(entry.key); });
   // Tried in the order Qt's line edit tries them, since a platform may bind a key to two.
   if (is(K::Undo)) {
     undo();
@@ -138,22 +159,8 @@ bool TEdit::RunKeyCommand(const QKeyEvent* event) {
     MoveCursor(0, true);
   } else if (is(K::SelectEndOfLine) || is(K::SelectEndOfBlock)) {
     MoveCursor(state_.Length(), true);
-  } else if (is(K::MoveToNextChar)) {
-    StepCursor(TextUnit::kCharacter, ScreenSide::kRight, false);
-  } else if (is(K::SelectNextChar)) {
-    StepCursor(TextUnit::kCharacter, ScreenSide::kRight, true);
-  } else if (is(K::MoveToPreviousChar)) {
-    StepCursor(TextUnit::kCharacter, ScreenSide::kLeft, false);
-  } else if (is(K::SelectPreviousChar)) {
-    StepCursor(TextUnit::kCharacter, ScreenSide::kLeft, true);
-  } else if (is(K::MoveToNextWord)) {
-    StepCursor(TextUnit::kWord, ScreenSide::kRight, false);
-  } else if (is(K::MoveToPreviousWord)) {
-    StepCursor(TextUnit::kWord, ScreenSide::kLeft, false);
-  } else if (is(K::SelectNextWord)) {
-    StepCursor(TextUnit::kWord, ScreenSide::kRight, true);
-  } else if (is(K::SelectPreviousWord)) {
-    StepCursor(TextUnit::kWord, ScreenSide::kLeft, true);
+  } else if (step != std::end(kCursorSteps)) {
+    StepCursor(step->unit, step->side, step->mark);
   } else if (is(K::Delete)) {
     DeleteByKey(KeyDeletion::kNextCharacter);
   } else if (is(K::DeleteEndOfWord)) {
