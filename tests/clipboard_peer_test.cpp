@@ -21,8 +21,11 @@
 
 #include "platform/widgets/edit.h"
 #include "platform/widgets/x11_selection.h"
+#include "xclip.h"
 
 namespace {
+
+using testing_support::Xclip;
 
 const QString kClipboard = QStringLiteral("clipboard");
 
@@ -66,17 +69,6 @@ class TPeer {
 QByteArray RunPeer(const QStringList& arguments) {
   TPeer peer(arguments);
   return peer.Line();
-}
-
-QByteArray Xclip(const QStringList& arguments, const QByteArray& input = {}) {
-  QProcess xclip;
-  if (arguments.contains(QStringLiteral("-i"))) xclip.setStandardOutputFile(QProcess::nullDevice());
-  xclip.start(QStringLiteral("xclip"), arguments);
-  if (!xclip.waitForStarted()) return "(xclip did not start)";
-  xclip.write(input);
-  xclip.closeWriteChannel();
-  xclip.waitForFinished(60000);
-  return xclip.readAllStandardOutput();
 }
 
 QByteArray ReadOut() {

@@ -9,8 +9,11 @@
 
 #include "platform/widgets/edit.h"
 #include "platform/widgets/x11_selection.h"
+#include "xclip.h"
 
 namespace {
+
+using testing_support::Xclip;
 
 const QString kClipboard = QStringLiteral("clipboard");
 const QString kPrimary = QStringLiteral("primary");
@@ -18,18 +21,6 @@ const QString kPrimary = QStringLiteral("primary");
 // Long enough to go in many pieces both ways, with every length of UTF-8 sequence.
 QString LongMixedText() {
   return QStringLiteral("Scramble 六十四 Base64, café e\u0301 😀. ").repeated(100000);
-}
-
-QByteArray Xclip(const QStringList& arguments, const QByteArray& input = {}) {
-  QProcess xclip;
-  // `xclip -i` stays behind to serve the text; its output must not hold a pipe of ours open.
-  if (arguments.contains(QStringLiteral("-i"))) xclip.setStandardOutputFile(QProcess::nullDevice());
-  xclip.start(QStringLiteral("xclip"), arguments);
-  if (!xclip.waitForStarted()) return "(xclip did not start)";
-  xclip.write(input);
-  xclip.closeWriteChannel();
-  xclip.waitForFinished(60000);
-  return xclip.readAllStandardOutput();
 }
 
 QByteArray ReadOut(const QString& selection) {
