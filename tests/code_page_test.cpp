@@ -22,6 +22,7 @@ namespace {
 using platform::CodePage;
 using testing_support::Bytes;
 using testing_support::EncodingFor;
+using testing_support::TextInCodePage;
 
 std::string Lowercase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -162,10 +163,7 @@ TEST(ActiveCodePage, FollowsTheEnvironmentsCharacterType) {
 }
 
 TEST(TextToBytes, RoundTripsWhatTheCodePageRepresents) {
-  const struct {
-    unsigned codePage;
-    std::u16string text;
-  } cases[] = {
+  const TextInCodePage cases[] = {
       {1252, u"Gr\u00FC\u00DFe, caf\u00E9 \u2014 \u20AC5"},
       {1251, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
       {936, u"\u4E2D\u6587 mixed ASCII"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,12 @@
 namespace testing_support {
 
 inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A row of a table of cases: a text and the code page it is written in.
+struct TextInCodePage {
+  unsigned codePage;
+  std::u16string text;
+};
 
 inline platform::TEncoding EncodingFor(unsigned codePage) {
   return platform::TEncoding(platform::CodePage::FromNumber(codePage).value());

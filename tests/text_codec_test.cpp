@@ -21,6 +21,7 @@ using scramble64::DecodeText;
 using scramble64::EncodeText;
 using scramble64::ScrambleBytes;
 using testing_support::EncodingFor;
+using testing_support::TextInCodePage;
 
 constexpr std::u16string_view kEncodedAlphabet =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n";
@@ -59,10 +60,7 @@ TEST(EncodeText, KnownAnswersInUtf8) {
 }
 
 TEST(EncodeText, RoundTripsInEachCodePage) {
-  const struct {
-    unsigned codePage;
-    std::u16string text;
-  } cases[] = {
+  const TextInCodePage cases[] = {
       {1252, u""},
       {1252, u"Gr\u00FC\u00DFe, caf\u00E9 \u20AC"},
       {1252, std::u16string(300, u'x')},
