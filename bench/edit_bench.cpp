@@ -91,25 +91,16 @@ void CursorLeft(benchmark::State& state) {
   for (auto _ : state) fixture.Key(Qt::Key_Left);
 }
 
-template <typename Box>
-void CursorHome(benchmark::State& state) {
+// A key measured from where another key puts the cursor first, outside the timing, at each step.
+template <typename Box, Qt::Key kFrom, Qt::Key kKey,
+          Qt::KeyboardModifier kModifier = Qt::NoModifier>
+void KeyAfter(benchmark::State& state) {
   Fixture<Box> fixture(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fixture.Key(Qt::Key_End);
+    fixture.Key(kFrom);
     state.ResumeTiming();
-    fixture.Key(Qt::Key_Home);
-  }
-}
-
-template <typename Box>
-void CursorEnd(benchmark::State& state) {
-  Fixture<Box> fixture(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    fixture.Key(Qt::Key_Home);
-    state.ResumeTiming();
-    fixture.Key(Qt::Key_End);
+    fixture.Key(kKey, kModifier);
   }
 }
 
@@ -125,17 +116,6 @@ void TypeInMiddle(benchmark::State& state) {
   fixture.box->setCursorPosition(static_cast<int>(state.range(0) / 2));
   fixture.box->repaint();
   for (auto _ : state) fixture.Key(Qt::Key_X);
-}
-
-template <typename Box>
-void SelectAll(benchmark::State& state) {
-  Fixture<Box> fixture(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    fixture.Key(Qt::Key_Home);
-    state.ResumeTiming();
-    fixture.Key(Qt::Key_A, Qt::ControlModifier);
-  }
 }
 
 // On X11 the boxes offer the copied text on a connection of their own; nothing is converted until
@@ -256,11 +236,11 @@ void RegisterBox() {
   const std::pair<const char*, Function> actions[] = {
       {"SetTextAndPaint", SetTextAndPaint<Box>},
       {"CursorLeft", CursorLeft<Box>},
-      {"CursorEnd", CursorEnd<Box>},
-      {"CursorHome", CursorHome<Box>},
+      {"CursorEnd", KeyAfter<Box, Qt::Key_Home, Qt::Key_End>},
+      {"CursorHome", KeyAfter<Box, Qt::Key_End, Qt::Key_Home>},
       {"TypeAtEnd", TypeAtEnd<Box>},
       {"TypeInMiddle", TypeInMiddle<Box>},
-      {"SelectAll", SelectAll<Box>},
+      {"SelectAll", KeyAfter<Box, Qt::Key_Home, Qt::Key_A, Qt::ControlModifier>},
       {"Copy", Copy<Box>},
       {"ClickPlacesCursor", ClickPlacesCursor<Box>},
       {"SentenceAtCaret", SentenceAtCaret<Box>},
