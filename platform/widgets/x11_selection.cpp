@@ -3,11 +3,11 @@
 #include "x11_selection.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <utility>
 
+#include "display_server.h"
 #include "x11_selection_owner.h"
 #include "x11_selection_reader.h"
 
@@ -29,10 +29,7 @@ TX11Selections* TX11Selections::Instance() {
   static bool tried = false;
   if (instance != nullptr || tried) return instance;
   tried = true;
-  if (QCoreApplication::instance() == nullptr ||
-      QGuiApplication::platformName() != QStringLiteral("xcb")) {
-    return nullptr;
-  }
+  if (!ServesX11ClipboardItself()) return nullptr;
   auto owner = TX11SelectionOwner::Connect();
   auto reader = TX11SelectionReader::Connect();
   if (owner == nullptr || reader == nullptr) return nullptr;
