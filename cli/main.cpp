@@ -9,20 +9,27 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "codec/stream_codec.h"
 #include "command_line.h"
 #include "files.h"
+#include "input_reader.h"
 #include "loss_report.h"
-#include "piece_reader.h"
 #include "platform/text/code_page.h"
 #include "platform/text/kernels/kernel_set_choice.h"
 #include "quote.h"
 #include "standard_descriptors.h"
 
 namespace {
+
+// A code page the command line names that the tool cannot use: no read or write has failed.
+class CodePageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Large enough that system calls cost little, small enough to stay in the processor's cache.
 constexpr std::size_t kWriteSize = std::size_t{256} * 1024;
@@ -33,9 +40,10 @@ platform::CodePage ResolveCodePage(const std::optional<std::string>& name) {
   const auto page = platform::CodePage::FromName(*name, &refusal);
   if (page) return *page;
   if (refusal == platform::CodePage::Refusal::kNotByteOriented) {
-    throw cli::IoError(cli::QuoteArgument(*name) + " is not a byte-oriented code page");
+    throw CodePageError(cli::QuoteArgument(*name) + " is not a byte-oriented code page");
   }
-  throw cli::IoError("unknown code page " + cli::QuoteArgument(*name) + " (see --list-code-pages)");
+  throw CodePageError("unknown code page " + cli::QuoteArgument(*name) +
+                      " (see --list-code-pages)");
 }
 
 template <typename Stream>
@@ -50,7 +58,7 @@ void Transform(const cli::CommandLine& commandLine) {
       scramble64::StreamOptions{.wrap = commandLine.wrap, .strict = commandLine.strict});
   const cli::Pages pages{textPage, codePage};
   try {
-    cli::PieceReader reader(inputs, stream.PreferredPieceSize());
+    cli::InputReader reader(inputs, stream.PreferredPieceSize());
     for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) stream.Write(piece);
     stream.Finish();
   } catch (const scramble64::StrictError& error) {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
-#include "piece_reader.h"
+#include "input_reader.h"
 
 #include <algorithm>
 
@@ -15,17 +15,17 @@ bool AllRegularFiles(const std::vector<InputFile>& inputs) {
 
 }  // namespace
 
-PieceReader::PieceReader(std::vector<InputFile>& inputs, std::size_t pieceSize)
+InputReader::InputReader(std::vector<InputFile>& inputs, std::size_t pieceSize)
     : inputs_(inputs),
       pieceSize_(pieceSize),
       memory_(pieceSize * (AllRegularFiles(inputs) ? kPiecesAhead : 1)) {
   if (!AllRegularFiles(inputs_)) return;
   sizes_.assign(kPiecesAhead, 0);
   finished_ = inputs_.empty();
-  thread_ = std::thread(&PieceReader::ReadAhead, this);
+  thread_ = std::thread(&InputReader::ReadAhead, this);
 }
 
-PieceReader::~PieceReader() {
+InputReader::~InputReader() {
   if (!thread_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
@@ -35,7 +35,7 @@ PieceReader::~PieceReader() {
   thread_.join();
 }
 
-std::span<const std::uint8_t> PieceReader::Next() {
+std::span<const std::uint8_t> InputReader::Next() {
   if (!thread_.joinable()) return ReadDirectly();
   std::unique_lock lock(mutex_);
   while (filled_ == handed_ && !finished_) {
@@ -60,25 +60,25 @@ std::span<const std::uint8_t> PieceReader::Next() {
   return Buffer(slot).first(sizes_[slot]);
 }
 
-std::span<const std::uint8_t> PieceReader::ReadDirectly() {
+std::span<const std::uint8_t> InputReader::ReadDirectly() {
   for (; current_ < inputs_.size(); ++current_) {
     if (const std::size_t count = inputs_[current_].Read(Buffer(0))) return Buffer(0).first(count);
   }
   return {};
 }
 
-std::span<std::uint8_t> PieceReader::Buffer(std::size_t slot) {
+std::span<std::uint8_t> InputReader::Buffer(std::size_t slot) {
   return {memory_.Data() + slot * pieceSize_, pieceSize_};
 }
 
 // The piece handed out last is still in use; every other slot may be filled.
-std::size_t PieceReader::FreeSlots() const { return kPiecesAhead - 1 - (filled_ - handed_); }
+std::size_t InputReader::FreeSlots() const { return kPiecesAhead - 1 - (filled_ - handed_); }
 
-bool PieceReader::ReadingThreadMayGo() const {
+bool InputReader::ReadingThreadMayGo() const {
   return stopping_ || finished_ || (!reading_ && FreeSlots() >= kFreeToResume);
 }
 
-void PieceReader::ReadOnePiece(std::unique_lock<std::mutex>& lock) {
+void InputReader::ReadOnePiece(std::unique_lock<std::mutex>& lock) {
   const std::size_t slot = filled_ % kPiecesAhead;
   lock.unlock();
   std::size_t count = 0;
@@ -102,7 +102,7 @@ void PieceReader::ReadOnePiece(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-void PieceReader::ReadAhead() {
+void InputReader::ReadAhead() {
   std::unique_lock lock(mutex_);
   while (true) {
     if (!ReadingThreadMayGo()) {

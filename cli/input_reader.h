@@ -22,12 +22,12 @@ namespace cli {
 // thread does not wait for the reading thread to get a turn. Pipes and terminals are read only
 // as the pieces are asked for: a read from them may wait for ever, and the program must be able
 // to stop.
-class PieceReader {
+class InputReader {
  public:
-  PieceReader(std::vector<InputFile>& inputs, std::size_t pieceSize);
-  PieceReader(const PieceReader&) = delete;
-  PieceReader& operator=(const PieceReader&) = delete;
-  ~PieceReader();
+  InputReader(std::vector<InputFile>& inputs, std::size_t pieceSize);
+  InputReader(const InputReader&) = delete;
+  InputReader& operator=(const InputReader&) = delete;
+  ~InputReader();
 
   // The next piece, valid until the next call; empty at the end of the last input. A read error
   // is raised here, in its turn after the pieces read before it.
