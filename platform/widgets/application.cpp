@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "display_server.h"
+#include "platform/widgets/native/display_server.h"
 #include "error_box.h"
 #include "platform/text/exception.h"
 

@@ -19,9 +19,9 @@
 
 #include <algorithm>
 
-#include "edit_accessible.h"
+#include "platform/widgets/accessible/edit_accessible.h"
 #include "text_mime_data.h"
-#include "x11_selection.h"
+#include "platform/widgets/native/x11_selection.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 
 namespace platform {
 

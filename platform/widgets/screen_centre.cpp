@@ -4,8 +4,8 @@
 
 #include <QScreen>
 
-#include "display_server.h"
-#include "frame_extents.h"
+#include "platform/widgets/native/display_server.h"
+#include "platform/widgets/native/frame_extents.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QMimeData>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 
 namespace platform {
 

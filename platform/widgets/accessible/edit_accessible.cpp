@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "edit.h"
-#include "text_items.h"
+#include "platform/widgets/edit.h"
+#include "text_boundaries.h"
 
 namespace platform {
 

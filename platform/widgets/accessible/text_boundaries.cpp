@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The scramble64 developers
 // SPDX-License-Identifier: MIT
-#include "text_items.h"
+#include "text_boundaries.h"
 
 #include <QTextBoundaryFinder>
 

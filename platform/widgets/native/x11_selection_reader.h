@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 #include "x11_connection.h"
 #include "xcb_reply.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <QAccessibleWidget>
 
-#include "text_items.h"
+#include "text_boundaries.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "form.h"
-#include "title_bar.h"
+#include "platform/widgets/form.h"
+#include "platform/widgets/title_bar.h"
 
 namespace platform {
 

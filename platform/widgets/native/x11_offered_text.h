@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "piece_text.h"
+#include "platform/widgets/piece_text/piece_text.h"
 #include "x11_connection.h"
 #include "x11_offered_text.h"
 
