@@ -12,6 +12,14 @@
 #include "utf16.h"
 
 namespace platform {
+namespace {
+
+// The invisible tag characters, which glibc drops from the text it converts.
+constexpr bool IsTagCharacter(char32_t codePoint) {
+  return codePoint >= 0xE0000 && codePoint <= 0xE007F;
+}
+
+}  // namespace
 
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;
@@ -172,7 +180,7 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
     // "?"; but glibc drops the invisible tag characters U+E0000 to U+E007F altogether.
     if (IsSurrogate(*in)) {
       const bool isPair = IsHighSurrogate(*in) && in + 1 < end && IsLowSurrogate(in[1]);
-      const bool isTag = isPair && in[0] == 0xDB40 && in[1] <= 0xDC7F;
+      const bool isTag = isPair && IsTagCharacter(CodePointOfPair(in[0], in[1]));
       in += isPair ? 2 : 1;
       if (!isTag) *out++ = kQuestionMark;
       continue;

@@ -42,10 +42,6 @@ void RaiseUnlessOpen(const IconvHandle& handle, const std::string& name) {
   throw EEncodingError("The conversion of code page " + name + " does not come to an end");
 }
 
-char32_t CodePointOf(char16_t high, char16_t low) {
-  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00);
-}
-
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
 // input already past them. Asked about the two bytes alone, such a pair fails having taken both;
 // a pair that gives more than the room for it (TSCII's ligatures) is not refused.
@@ -87,9 +83,8 @@ std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint
       if (!IsSurrogate(unit)) {
         staged_[count++] = unit;
         ++position;
-      } else if (IsHighSurrogate(unit) && position + 1 < text.size() &&
-                 IsLowSurrogate(text[position + 1])) {
-        staged_[count++] = CodePointOf(unit, text[position + 1]);
+      } else if (IsPairAt(text, position)) {
+        staged_[count++] = CodePointOfPair(unit, text[position + 1]);
         position += 2;
       } else {
         break;
@@ -361,11 +356,12 @@ void IconvDecoder::Replaced(std::size_t at) {
 void IconvDecoder::Append(std::size_t characters, std::u16string& text, std::size_t from) {
   for (std::size_t i = 0; i < characters; ++i) {
     const char32_t character = window_[i];
-    if (character < 0x10000 && !IsSurrogate(static_cast<char16_t>(character))) {
+    if (character < kFirstPairedCodePoint && !IsSurrogateCodePoint(character)) {
       text += static_cast<char16_t>(character);
-    } else if (character >= 0x10000 && character <= 0x10FFFF) {
-      text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-      text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    } else if (character >= kFirstPairedCodePoint && character <= kLastCodePoint) {
+      const SurrogatePair pair = PairOf(character);
+      text += pair.high;
+      text += pair.low;
     } else if (isUtf8_) {
       // glibc reads the old five- and six-byte forms, and four-byte ones past U+10FFFF, as
       // characters. Unicode has none of them, and each of their bytes starts no valid sequence:

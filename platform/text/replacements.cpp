@@ -106,7 +106,7 @@ Replaced MissingCharacters(const CodePageRoute& route, std::u16string_view text,
     (replacedIn(middle) ? with : without) = middle;
   }
   std::size_t first = with - 1;
-  if (first > 0 && IsLowSurrogate(text[first]) && IsHighSurrogate(text[first - 1])) --first;
+  if (first > 0 && IsPairAt(text, first - 1)) --first;
   replaced.first = static_cast<std::ptrdiff_t>(first);
   return replaced;
 }
