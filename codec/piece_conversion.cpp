@@ -3,10 +3,10 @@
 #include "piece_conversion.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <utility>
 
+#include "platform/text/bytes_across_cut.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace scramble64 {
@@ -28,16 +28,10 @@ std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
 // whole. This spares copying every piece behind the few bytes cut off before it.
 bool CompleteCutOffCharacter(std::vector<std::uint8_t>& cutOff,
                              std::span<const std::uint8_t>& input) {
-  constexpr std::size_t kLongest = 8;  // longer than any sequence the readers leave cut off
-  if (cutOff.empty() || cutOff.size() > kLongest) return false;
-  std::array<std::uint8_t, 2 * kLongest> head{};
-  const std::size_t fromInput = std::min(input.size(), kLongest);
-  std::copy(cutOff.begin(), cutOff.end(), head.begin());
-  std::copy_n(input.begin(), fromInput, head.begin() + static_cast<std::ptrdiff_t>(cutOff.size()));
-  const std::size_t valid =
-      platform::ValidUtf8Prefix(std::span(head).first(cutOff.size() + fromInput));
-  if (valid <= cutOff.size()) return false;
-  const std::size_t taken = valid - cutOff.size();
+  if (cutOff.empty()) return false;
+  const platform::BytesAcrossCut across(cutOff, input);
+  const std::size_t taken = across.TakenFromNext(platform::ValidUtf8Prefix(across.Bytes()));
+  if (taken == 0) return false;
   cutOff.insert(cutOff.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(taken));
   input = input.subspan(taken);
   return true;
