@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
-
 // Characters go to and from iconv this many at a time, so the buffers stay small and fixed.
 constexpr std::size_t kCharactersAtATime = 4096;
 // Bounds that every code page the program accepts keeps with room to spare: the most an encoder
@@ -143,10 +141,10 @@ void IconvEncoder::WriteReplacement(bool forLoneSurrogate, std::uint64_t unit, c
   if (!firstReplacement_) firstReplacement_ = unit;
   if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
   if (forLoneSurrogate && isUtf8_) {
-    if (outLeft < sizeof kUtf8ReplacementCharacter) RaiseRunaway(name_);
-    std::memcpy(out, kUtf8ReplacementCharacter, sizeof kUtf8ReplacementCharacter);
-    out += sizeof kUtf8ReplacementCharacter;
-    outLeft -= sizeof kUtf8ReplacementCharacter;
+    if (outLeft < kUtf8ReplacementCharacter.size()) RaiseRunaway(name_);
+    std::memcpy(out, kUtf8ReplacementCharacter.data(), kUtf8ReplacementCharacter.size());
+    out += kUtf8ReplacementCharacter.size();
+    outLeft -= kUtf8ReplacementCharacter.size();
     return;
   }
   // The code page's own question mark, which is not the ASCII byte in EBCDIC; the ASCII byte

@@ -12,13 +12,12 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kUtf8Replacement[] = {0xEF, 0xBF, 0xBD};
-
 std::size_t CountUtf8Replacements(std::span<const std::uint8_t> bytes) {
   std::size_t count = 0;
-  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), std::begin(kUtf8Replacement),
-                                                  std::end(kUtf8Replacement))) != bytes.end();
-       at += std::size(kUtf8Replacement)) {
+  for (auto at = bytes.begin();
+       (at = std::search(at, bytes.end(), kUtf8ReplacementCharacter.begin(),
+                         kUtf8ReplacementCharacter.end())) != bytes.end();
+       at += kUtf8ReplacementCharacter.size()) {
     ++count;
   }
   return count;

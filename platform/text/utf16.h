@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -42,5 +44,7 @@ constexpr SurrogatePair PairOf(char32_t codePoint) {
 }
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
+// Its bytes in UTF-8.
+constexpr std::array<std::uint8_t, 3> kUtf8ReplacementCharacter = {0xEF, 0xBF, 0xBD};
 
 }  // namespace platform
