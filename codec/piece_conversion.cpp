@@ -63,7 +63,7 @@ constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
 // replaced at `missing.first` in it started where the bytes of the text before it end.
 std::uint64_t OffsetInBytes(const platform::CodePageRoute& route, std::u16string_view text,
                             std::u16string_view before, std::uint64_t start,
-                            const platform::Replaced& missing) {
+                            const platform::ReplacedUnits& missing) {
   if (missing.count == 0) return kNowhere;
   if (missing.first >= 0) {
     const auto first = static_cast<std::size_t>(missing.first);
@@ -75,8 +75,8 @@ std::uint64_t OffsetInBytes(const platform::CodePageRoute& route, std::u16string
 
 }  // namespace
 
-std::u16string PieceReader::Read(std::span<const std::uint8_t> input, bool final,
-                                 platform::Replaced* replaced, bool locate) {
+std::u16string StreamTextReader::Read(std::span<const std::uint8_t> input, bool final,
+                                      platform::ReplacedBytes* replaced, bool locate) {
   std::vector<std::uint8_t> joined;
   input = JoinCutOff(cutOff_, input, joined);
   std::u16string text;
@@ -144,13 +144,13 @@ void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, st
     return read;
   };
   const std::size_t readBefore = readEnd_.size();
-  platform::Replaced unread;
+  platform::ReplacedBytes unread;
   const std::u16string text = reader_.Read(input, final, &unread, strict_);
   const std::span<const std::uint8_t> bytes = Written(writer_, text, final, written_, last_);
-  const platform::Replaced missing = writer_.Missing(text, bytes, strict_);
+  const platform::ReplacedUnits missing = writer_.Missing(text, bytes, strict_);
   const platform::OneWayCharacters::Found oneWay = oneWay_.In(text);
   if (strict_ && (unread.count != 0 || missing.count != 0 || oneWay.count != 0)) {
-    platform::Replaced unwritten = missing;
+    platform::ReplacedUnits unwritten = missing;
     if (oneWay.count != 0) {
       unwritten.first = missing.count == 0 ? oneWay.first : std::min(missing.first, oneWay.first);
       unwritten.count += oneWay.count;
@@ -201,7 +201,7 @@ void PieceConversion::KeepReadEnd(std::span<const std::uint8_t> cutOffBefore,
 std::uint64_t PieceConversion::UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
                                            std::span<const std::uint8_t> read, std::size_t textFrom,
                                            std::size_t textTo,
-                                           const platform::Replaced& unwritten) const {
+                                           const platform::ReplacedUnits& unwritten) const {
   if (unwritten.count == 0) return kNowhere;
   const auto readAgain = [&](std::size_t from, std::size_t to) {
     return from_.Decode(read.subspan(from, to - from));
