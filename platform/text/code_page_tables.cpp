@@ -149,9 +149,7 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
   const KernelSet& kernels = Kernels();
   while (in < end) {
     if (asciiIsItself_ && *in < 0x80) {
-      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, end, out);
       continue;
     }
     // A run of two-byte characters, as in CJK text, in a loop of its own: faster here than
@@ -215,9 +213,7 @@ void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16
   const KernelSet& kernels = Kernels();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
     if (asciiIsItself_ && *in < 0x80) {
-      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, end, out);
       continue;
     }
     const ByteKind kind = byteKind_[*in];

@@ -90,9 +90,7 @@ std::size_t Utf8Length(std::u16string_view text) {
 void WriteUtf8(const char16_t*& in, const char16_t* stop, const char16_t* end, std::uint8_t*& out) {
   while (in < stop) {
     if (*in < 0x80) {
-      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(stop - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, stop, out);
       continue;
     }
     // Stay here while the text is not ASCII, as in CJK text.
@@ -132,9 +130,7 @@ bool ReadUtf8(const std::uint8_t*& in, const std::uint8_t* stop, const std::uint
               char16_t*& out, bool keepCutOff) {
   while (in < stop) {
     if (*in < 0x80) {
-      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(stop - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, stop, out);
       continue;
     }
     const Sequence sequence = ReadSequence(in, end);
