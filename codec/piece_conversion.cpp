@@ -3,10 +3,10 @@
 #include "piece_conversion.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <utility>
 
+#include "platform/text/bytes_across_cut.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace scramble64 {
@@ -28,16 +28,10 @@ std::span<const std::uint8_t> JoinCutOff(std::vector<std::uint8_t>& cutOff,
 // whole. This spares copying every piece behind the few bytes cut off before it.
 bool CompleteCutOffCharacter(std::vector<std::uint8_t>& cutOff,
                              std::span<const std::uint8_t>& input) {
-  constexpr std::size_t kLongest = 8;  // longer than any sequence the readers leave cut off
-  if (cutOff.empty() || cutOff.size() > kLongest) return false;
-  std::array<std::uint8_t, 2 * kLongest> head{};
-  const std::size_t fromInput = std::min(input.size(), kLongest);
-  std::copy(cutOff.begin(), cutOff.end(), head.begin());
-  std::copy_n(input.begin(), fromInput, head.begin() + static_cast<std::ptrdiff_t>(cutOff.size()));
-  const std::size_t valid =
-      platform::ValidUtf8Prefix(std::span(head).first(cutOff.size() + fromInput));
-  if (valid <= cutOff.size()) return false;
-  const std::size_t taken = valid - cutOff.size();
+  if (cutOff.empty()) return false;
+  const platform::BytesAcrossCut across(cutOff, input);
+  const std::size_t taken = across.TakenFromNext(platform::ValidUtf8Prefix(across.Bytes()));
+  if (taken == 0) return false;
   cutOff.insert(cutOff.end(), input.begin(), input.begin() + static_cast<std::ptrdiff_t>(taken));
   input = input.subspan(taken);
   return true;
@@ -69,7 +63,7 @@ constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
 // replaced at `missing.first` in it started where the bytes of the text before it end.
 std::uint64_t OffsetInBytes(const platform::CodePageRoute& route, std::u16string_view text,
                             std::u16string_view before, std::uint64_t start,
-                            const platform::Replaced& missing) {
+                            const platform::ReplacedUnits& missing) {
   if (missing.count == 0) return kNowhere;
   if (missing.first >= 0) {
     const auto first = static_cast<std::size_t>(missing.first);
@@ -81,8 +75,8 @@ std::uint64_t OffsetInBytes(const platform::CodePageRoute& route, std::u16string
 
 }  // namespace
 
-std::u16string PieceReader::Read(std::span<const std::uint8_t> input, bool final,
-                                 platform::Replaced* replaced, bool locate) {
+std::u16string StreamTextReader::Read(std::span<const std::uint8_t> input, bool final,
+                                      platform::ReplacedBytes* replaced, bool locate) {
   std::vector<std::uint8_t> joined;
   input = JoinCutOff(cutOff_, input, joined);
   std::u16string text;
@@ -150,13 +144,13 @@ void PieceConversion::ConvertThroughText(std::span<const std::uint8_t> input, st
     return read;
   };
   const std::size_t readBefore = readEnd_.size();
-  platform::Replaced unread;
+  platform::ReplacedBytes unread;
   const std::u16string text = reader_.Read(input, final, &unread, strict_);
   const std::span<const std::uint8_t> bytes = Written(writer_, text, final, written_, last_);
-  const platform::Replaced missing = writer_.Missing(text, bytes, strict_);
+  const platform::ReplacedUnits missing = writer_.Missing(text, bytes, strict_);
   const platform::OneWayCharacters::Found oneWay = oneWay_.In(text);
   if (strict_ && (unread.count != 0 || missing.count != 0 || oneWay.count != 0)) {
-    platform::Replaced unwritten = missing;
+    platform::ReplacedUnits unwritten = missing;
     if (oneWay.count != 0) {
       unwritten.first = missing.count == 0 ? oneWay.first : std::min(missing.first, oneWay.first);
       unwritten.count += oneWay.count;
@@ -207,7 +201,7 @@ void PieceConversion::KeepReadEnd(std::span<const std::uint8_t> cutOffBefore,
 std::uint64_t PieceConversion::UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
                                            std::span<const std::uint8_t> read, std::size_t textFrom,
                                            std::size_t textTo,
-                                           const platform::Replaced& unwritten) const {
+                                           const platform::ReplacedUnits& unwritten) const {
   if (unwritten.count == 0) return kNowhere;
   const auto readAgain = [&](std::size_t from, std::size_t to) {
     return from_.Decode(read.subspan(from, to - from));

@@ -17,14 +17,14 @@ namespace scramble64 {
 
 // The text of bytes in one character set that arrive in pieces. What is cut off at the end of a
 // piece is kept for the next, unless that piece is the last.
-class PieceReader {
+class StreamTextReader {
  public:
-  explicit PieceReader(const platform::CodePageRoute& route) : reader_(route) {}
+  explicit StreamTextReader(const platform::CodePageRoute& route) : reader_(route) {}
 
   // The text of `input` after what was cut off before it. With `replaced`, says which bytes read
   // stood for no character, by offsets from the first of them.
   std::u16string Read(std::span<const std::uint8_t> input, bool final,
-                      platform::Replaced* replaced = nullptr, bool locate = false);
+                      platform::ReplacedBytes* replaced = nullptr, bool locate = false);
   // The bytes cut off at the end of the pieces read so far.
   std::vector<std::uint8_t>& CutOff() { return cutOff_; }
   // How many of the bytes read before the cut-off ones stand for a character whose text the next
@@ -64,10 +64,10 @@ class PieceConversion {
   void KeepReadEnd(std::span<const std::uint8_t> cutOffBefore, std::span<const std::uint8_t> input);
   std::uint64_t UnwrittenAt(std::u16string_view text, std::uint64_t textStart,
                             std::span<const std::uint8_t> read, std::size_t textFrom,
-                            std::size_t textTo, const platform::Replaced& unwritten) const;
+                            std::size_t textTo, const platform::ReplacedUnits& unwritten) const;
 
   const platform::CodePageRoute& from_;
-  PieceReader reader_;
+  StreamTextReader reader_;
   platform::PieceEncoder writer_;
   platform::OneWayCharacters oneWay_;  // of the character set written
   Finding unreadable_;

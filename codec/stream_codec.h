@@ -90,7 +90,7 @@ class TextStreamDecoder {
   platform::CodePage textPage_;
   platform::TEncoding encoding_;
   ByteSink sink_;
-  PieceReader textReader_;
+  StreamTextReader textReader_;
   PieceConversion conversion_;  // from the code page to the text's character set
   platform::TBase64StreamDecoder base64_;
   std::vector<std::uint8_t> decoded_;

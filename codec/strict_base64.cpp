@@ -4,30 +4,19 @@
 
 #include <algorithm>
 
+#include "platform/text/base64.h"
+
 namespace scramble64 {
 namespace {
 
-bool IsBase64(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-bool IsWhiteSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The six bits an alphabet character stands for.
-std::uint8_t SixBits(std::uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A');
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 26);
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0' + 52);
-  return c == '+' ? 62 : 63;
-}
+using platform::IsBase64Character;
 
 // A last group of two or three characters carries 12 or 18 bits for one or two bytes. The lenient
 // reading drops the 4 or 2 bits left over, so any value of them gives the same text; the encoder
 // writes them as zero, and only that form is exact.
 bool HasBitsAfterEnd(std::uint8_t lastCharacter, std::uint64_t charactersInGroup) {
   const std::uint8_t leftOver = charactersInGroup == 2 ? 0x0F : 0x03;
-  return (SixBits(lastCharacter) & leftOver) != 0;
+  return (platform::kBase64SextetOf[lastCharacter] & leftOver) != 0;
 }
 
 }  // namespace
@@ -48,7 +37,7 @@ void StrictBase64Check::RememberTail(std::span<const std::uint8_t> checked) {
   for (std::size_t at = checked.size();
        at > 0 && characters_ - number < kRemembered && number > pieceCharacters_;) {
     --at;
-    if (IsBase64(checked[at])) tailOffsets_[--number % kRemembered] = pieceOffset_ + at;
+    if (IsBase64Character(checked[at])) tailOffsets_[--number % kRemembered] = pieceOffset_ + at;
   }
   tailFrom_ = number;
 }
@@ -87,7 +76,7 @@ bool StrictBase64Check::CheckLines(std::span<const std::uint8_t> input,
   lastWasCr_ = input.back() == '\r';
   if (base64Characters != 0) {
     // Only the line break can follow the piece's last Base64 character.
-    lastCharacter_ = *std::find_if(input.rbegin(), input.rend(), IsBase64);
+    lastCharacter_ = *std::find_if(input.rbegin(), input.rend(), IsBase64Character);
     const std::uint64_t inGroup = characters_ % 4;
     if (inGroup != 0) groupOffset_ = OffsetOfCharacter(characters_ - inGroup);
   }
@@ -115,12 +104,12 @@ std::optional<StrictError> StrictBase64Check::CheckByte(std::uint8_t byte, std::
   }
   column_ = byte == '\n' ? 0 : column_ + 1;
   lastWasCr_ = byte == '\r';
-  if (IsBase64(byte)) {
+  if (IsBase64Character(byte)) {
     if (padding_ != 0) return StrictError(Finding::kAfterPadding, offset);
     if (characters_ % 4 == 0) groupOffset_ = offset;
     lastCharacter_ = byte;
     ++characters_;
-  } else if (byte == '=') {
+  } else if (byte == platform::kBase64Padding) {
     const std::uint64_t inGroup = characters_ % 4;
     const int needed = inGroup == 2 ? 2 : inGroup == 3 ? 1 : 0;
     if (padding_ == needed) return StrictError(Finding::kMisplacedPadding, offset);
@@ -128,7 +117,7 @@ std::optional<StrictError> StrictBase64Check::CheckByte(std::uint8_t byte, std::
       return StrictError(Finding::kBitsAfterEnd, groupOffset_);
     }
     ended_ = ++padding_ == needed;
-  } else if (!IsWhiteSpace(byte)) {
+  } else if (!platform::IsBase64WhiteSpace(byte)) {
     return StrictError(Finding::kNotBase64, offset, byte);
   }
   return std::nullopt;
@@ -149,7 +138,7 @@ std::uint64_t StrictBase64Check::OffsetOfCharacter(std::uint64_t index) const {
   if (index < pieceCharacters_) return recentOffsets_[index % kRemembered];
   std::uint64_t number = pieceCharacters_;
   for (std::size_t at = 0; at < piece_.size(); ++at) {
-    if (IsBase64(piece_[at]) && number++ == index) return pieceOffset_ + at;
+    if (IsBase64Character(piece_[at]) && number++ == index) return pieceOffset_ + at;
   }
   return offset_;
 }

@@ -21,9 +21,11 @@ std::vector<std::uint8_t> DecodeAsBytes(std::span<const std::uint8_t> text) {
   return bytes;
 }
 
+}  // namespace
+
 // Reading is lenient: any text decodes and any bytes convert, without a crash or a sanitizer
 // report.
-int CheckOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzzing::CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [codePage, payload] = fuzzing::SplitInput(data, size);
   if (codePage == nullptr) return 0;
 
@@ -52,17 +54,4 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
     if (unitByUnit) std::abort();
   }
   return 0;
-}
-
-}  // namespace
-
-// Every accepted code page is opened once to list them, which takes seconds: before the first
-// input, whose time limit it would otherwise use up on a busy machine.
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  fuzzing::AcceptedCodePages();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

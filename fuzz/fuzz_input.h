@@ -61,6 +61,9 @@ inline std::size_t PieceSize(std::uint8_t choice) {
   return choice < 240 ? choice % 64 + 1 : kLarge[choice % 4];
 }
 
+// What each fuzzer checks of one input; it stops the run where a check fails.
+int CheckOneInput(const std::uint8_t* data, std::size_t size);
+
 inline std::u16string AsUtf16(std::span<const std::uint8_t> bytes) {
   std::u16string text(bytes.size() / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));

@@ -5,7 +5,6 @@
 
 #include "codec/text_codec.h"
 #include "fuzz_input.h"
-#include "kernel_sets.h"
 #include "platform/text/code_page_conversion.h"
 #include "platform/text/exception.h"
 #include "platform/text/iconv_conversion.h"
@@ -48,7 +47,9 @@ bool IsEncodedTextForm(const std::u16string& encoded) {
          std::u16string::npos;
 }
 
-int CheckOneInput(const std::uint8_t* data, std::size_t size) {
+}  // namespace
+
+int fuzzing::CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [codePage, payload] = fuzzing::SplitInput(data, size);
   if (codePage == nullptr) return 0;
   const std::u16string text = fuzzing::AsUtf16(payload);
@@ -78,17 +79,4 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
     std::abort();
   }
   return 0;
-}
-
-}  // namespace
-
-// Every accepted code page is opened once to list them, which takes seconds: before the first
-// input, whose time limit it would otherwise use up on a busy machine.
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  fuzzing::AcceptedCodePages();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

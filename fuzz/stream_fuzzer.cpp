@@ -79,6 +79,19 @@ void CheckStrict(const platform::CodePage& textPage, const platform::CodePage& c
   }
 }
 
+// The stream, given the input in pieces, writes `expected`, and when strict stops where it stops
+// for the input in one piece.
+template <typename Stream>
+void CheckStream(const platform::CodePage& textPage, const platform::CodePage& codePage,
+                 std::span<const std::uint8_t> input, std::size_t pieceSize,
+                 const std::vector<std::uint8_t>& expected) {
+  bool replaced = false;
+  const auto streamed = Streamed<Stream>(textPage, codePage, input, pieceSize,
+                                         scramble64::LineWrap::kStandardWidth, false, &replaced);
+  if (streamed != expected) std::abort();
+  CheckStrict<Stream>(textPage, codePage, input, pieceSize, streamed, replaced);
+}
+
 // The encoded text in lines of `wrap` characters, CR LF after each and at the end, or in one line
 // without any line break for 0.
 std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
@@ -94,7 +107,9 @@ std::u16string Rewrapped(const std::u16string& encoded, std::size_t wrap) {
   return lines;
 }
 
-int CheckOneInput(const std::uint8_t* data, std::size_t size) {
+}  // namespace
+
+int fuzzing::CheckOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const std::size_t pieceSize = fuzzing::PieceSize(data[0]);
   const std::size_t wrap = data[1] % 101;
@@ -119,13 +134,8 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string text = platform::MultiByteToWideChar(textPage, payload);
   std::u16string encoded = scramble64::EncodeText(text, encoding);
   if (!encoded.empty() && !encoded.ends_with(u"\r\n")) encoded += u"\r\n";
-  bool replaced = false;
-  const auto streamedEncoded = Streamed<scramble64::TextStreamEncoder>(
-      textPage, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false,
-      &replaced);
-  if (streamedEncoded != platform::WideCharToMultiByte(textPage, encoded)) std::abort();
-  CheckStrict<scramble64::TextStreamEncoder>(textPage, *codePage, payload, pieceSize,
-                                             streamedEncoded, replaced);
+  CheckStream<scramble64::TextStreamEncoder>(textPage, *codePage, payload, pieceSize,
+                                             platform::WideCharToMultiByte(textPage, encoded));
   if (Streamed<scramble64::TextStreamEncoder>(textPage, *codePage, payload, pieceSize, wrap) !=
       platform::WideCharToMultiByte(textPage, Rewrapped(encoded, wrap))) {
     std::abort();
@@ -136,24 +146,7 @@ int CheckOneInput(const std::uint8_t* data, std::size_t size) {
   } catch (const platform::EEncodingError&) {
     // Bytes that gave no character at all: the stream writes nothing for them.
   }
-  const auto streamedDecoded = Streamed<scramble64::TextStreamDecoder>(
-      textPage, *codePage, payload, pieceSize, scramble64::LineWrap::kStandardWidth, false,
-      &replaced);
-  if (streamedDecoded != platform::WideCharToMultiByte(textPage, decoded)) std::abort();
-  CheckStrict<scramble64::TextStreamDecoder>(textPage, *codePage, payload, pieceSize,
-                                             streamedDecoded, replaced);
+  CheckStream<scramble64::TextStreamDecoder>(textPage, *codePage, payload, pieceSize,
+                                             platform::WideCharToMultiByte(textPage, decoded));
   return 0;
-}
-
-}  // namespace
-
-// Every accepted code page is opened once to list them, which takes seconds: before the first
-// input, whose time limit it would otherwise use up on a busy machine.
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  fuzzing::AcceptedCodePages();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzzing::WithEachKernelSet([&] { CheckOneInput(data, size); });
 }

@@ -12,19 +12,11 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kAlphabet = kBase64Alphabet;
-constexpr char16_t kPadding = u'=';
+constexpr char16_t kPadding = kBase64Padding;
 constexpr std::size_t kGroupsPerLine = TBase64Encoding::kCharsPerLine / 4;
 
-// Six bits for each alphabet character below U+0100; kNotInAlphabet for everything else.
-constexpr std::uint8_t kNotInAlphabet = 0x80;
-constexpr std::array<std::uint8_t, 256> kSextetOf = [] {
-  std::array<std::uint8_t, 256> table{};
-  table.fill(kNotInAlphabet);
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
-    table[static_cast<std::uint8_t>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
-  }
-  return table;
-}();
+constexpr std::uint8_t kNotInAlphabet = kNotInBase64;
+constexpr const std::array<std::uint8_t, 256>& kSextetOf = kBase64SextetOf;
 
 // The two characters for every 12 bits, so a group of three bytes takes two lookups. Characters
 // are UTF-16 units for texts, or bytes for ASCII output.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,27 @@ namespace platform {
 // The Base64 alphabet, in the order of the six bits each character stands for.
 inline constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+inline constexpr char kBase64Padding = '=';
+// What the exact reading takes between the characters besides the line breaks the encoder writes.
+inline constexpr std::string_view kBase64WhiteSpace = " \t\r\n";
+
+// The six bits each alphabet character stands for, by its byte; kNotInBase64 for other bytes.
+inline constexpr std::uint8_t kNotInBase64 = 0x80;
+inline constexpr std::array<std::uint8_t, 256> kBase64SextetOf = [] {
+  std::array<std::uint8_t, 256> table{};
+  table.fill(kNotInBase64);
+  for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i) {
+    table[static_cast<std::uint8_t>(kBase64Alphabet[i])] = static_cast<std::uint8_t>(i);
+  }
+  return table;
+}();
+
+constexpr bool IsBase64Character(std::uint8_t byte) {
+  return kBase64SextetOf[byte] != kNotInBase64;
+}
+constexpr bool IsBase64WhiteSpace(std::uint8_t byte) {
+  return kBase64WhiteSpace.find(static_cast<char>(byte)) != std::string_view::npos;
+}
 
 // Base64 with the standard alphabet and "=" padding, written in lines of 76 characters separated
 // by CR LF, and read back leniently.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base64.h"
 #include "iconv_handle.h"
 
 namespace platform {
@@ -146,10 +147,10 @@ bool IsByteOriented(const std::string& name) {
 // (Base64's alphabet, "=" and the white space between its lines) and the "?" that stands for a
 // character a code page lacks.
 std::u32string EncodedFormText() {
-  std::u32string text = U" \t\r\n=?+/";
-  for (char32_t c = U'A'; c <= U'Z'; ++c) text += c;
-  for (char32_t c = U'a'; c <= U'z'; ++c) text += c;
-  for (char32_t c = U'0'; c <= U'9'; ++c) text += c;
+  std::u32string text(kBase64WhiteSpace.begin(), kBase64WhiteSpace.end());
+  text += kBase64Padding;
+  text += kQuestionMark;
+  text.append(kBase64Alphabet.begin(), kBase64Alphabet.end());
   return text;
 }
 

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "code_page_conversion.h"
 
-#include <algorithm>
-
+#include "bytes_across_cut.h"
 #include "utf16.h"
 
 namespace platform {
@@ -64,19 +63,13 @@ PieceDecoder::~PieceDecoder() = default;
 
 void PieceDecoder::Add(std::span<const std::uint8_t> bytes, std::u16string& text) {
   if (!cutOff_.empty()) {
-    // The sequence cut off is completed from the start of this piece, without copying the rest
-    // of it: no sequence that any code page leaves cut off is this long.
-    constexpr std::size_t kLongestCutOff = 16;
     const std::size_t waiting = cutOff_.size();
-    const std::size_t taken = std::min(kLongestCutOff, bytes.size());
-    cutOff_.insert(cutOff_.end(), bytes.begin(),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(taken));
-    const std::size_t read = DecodeUpToCutOff(cutOff_, text);
+    const BytesAcrossCut across(cutOff_, bytes);
+    const std::size_t read = DecodeUpToCutOff(across.Bytes(), text);
     if (read < waiting) {
       // Still cut off: this piece held too little to complete it, or a sequence is longer than
       // thought, when the rest of the piece joins it the slow way.
       cutOff_.erase(cutOff_.begin(), cutOff_.begin() + static_cast<std::ptrdiff_t>(read));
-      cutOff_.resize(waiting - read);
       cutOff_.insert(cutOff_.end(), bytes.begin(), bytes.end());
       const std::size_t joinedRead = DecodeUpToCutOff(cutOff_, text);
       cutOff_.erase(cutOff_.begin(), cutOff_.begin() + static_cast<std::ptrdiff_t>(joinedRead));

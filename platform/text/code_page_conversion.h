@@ -51,8 +51,8 @@ class PieceEncoder {
   // Finish after it, because the code page lacks them: where the first starts is in UTF-16 units
   // from the start of `text`, or before it (below 0) for a character of the text before, which
   // waited for what came after it.
-  Replaced Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
-                   bool locate) const {
+  ReplacedUnits Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
+                        bool locate) const {
     return encoder_->Missing(text, bytes, locate);
   }
 
@@ -84,8 +84,8 @@ class PieceDecoder {
   // The U+FFFD that the latest DecodeUpToCutOff or Finish(rest) appended as `text` for bytes of
   // its `bytes` that are no character of the code page; where the bytes of the first start is
   // in `bytes`.
-  Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
-                     bool locate) const {
+  ReplacedBytes Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                          bool locate) const {
     return decoder_->Undefined(bytes, text, locate);
   }
   // How many of the last bytes read stand for a character not appended yet, which the text of

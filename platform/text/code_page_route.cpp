@@ -31,8 +31,8 @@ class Utf8Encoder final : public RouteEncoder {
   }
   std::size_t Finish(std::vector<std::uint8_t>& /*buffer*/, std::size_t at) override { return at; }
   // UTF-8 holds every character the conversions can give.
-  Replaced Missing(std::u16string_view /*text*/, std::span<const std::uint8_t> /*bytes*/,
-                   bool /*locate*/) const override {
+  ReplacedUnits Missing(std::u16string_view /*text*/, std::span<const std::uint8_t> /*bytes*/,
+                        bool /*locate*/) const override {
     return {};
   }
 };
@@ -45,8 +45,8 @@ class Utf8Decoder final : public RouteDecoder {
     AppendUtf8AsUtf16(bytes, text, final ? nullptr : &read);
     return read;
   }
-  Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
-                     bool /*locate*/) const override {
+  ReplacedBytes Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                          bool /*locate*/) const override {
     return UndefinedUtf8Sequences(bytes, text);
   }
 };
@@ -81,8 +81,8 @@ class TablesEncoder final : public RouteEncoder {
     return at + tables_.Encode(text, RoomAt(buffer, at, tables_.MostBytes(text.size())));
   }
   std::size_t Finish(std::vector<std::uint8_t>& /*buffer*/, std::size_t at) override { return at; }
-  Replaced Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
-                   bool locate) const override {
+  ReplacedUnits Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
+                        bool locate) const override {
     return MissingCharacters(route_, text, bytes, locate);
   }
 
@@ -102,8 +102,8 @@ class TablesDecoder final : public RouteDecoder {
     tables_.AppendDecoded(bytes, text, final ? nullptr : &read);
     return read;
   }
-  Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
-                     bool locate) const override {
+  ReplacedBytes Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                          bool locate) const override {
     return UndefinedSequences(route_, bytes, text, locate);
   }
 
@@ -158,9 +158,9 @@ class IconvRouteEncoder final : public RouteEncoder {
   std::size_t Finish(std::vector<std::uint8_t>& buffer, std::size_t at) override {
     return iconv_.Finish(buffer, at);
   }
-  Replaced Missing(std::u16string_view /*text*/, std::span<const std::uint8_t> /*bytes*/,
-                   bool /*locate*/) const override {
-    Replaced replaced{static_cast<std::size_t>(iconv_.Replacements() - replacedBefore_), 0};
+  ReplacedUnits Missing(std::u16string_view /*text*/, std::span<const std::uint8_t> /*bytes*/,
+                        bool /*locate*/) const override {
+    ReplacedUnits replaced{static_cast<std::size_t>(iconv_.Replacements() - replacedBefore_), 0};
     if (const std::optional<std::uint64_t> first = iconv_.FirstReplacement()) {
       replaced.first =
           static_cast<std::ptrdiff_t>(*first) - static_cast<std::ptrdiff_t>(pieceStart_);
@@ -186,8 +186,8 @@ class IconvRouteDecoder final : public RouteDecoder {
     if (final) iconv_.Finish(text);
     return read;
   }
-  Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
-                     bool locate) const override {
+  ReplacedBytes Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                          bool locate) const override {
     if (unitByUnit_) return UndefinedSequences(route_, bytes, text, locate);
     return {static_cast<std::size_t>(iconv_.Replacements() - replacedBefore_),
             static_cast<std::ptrdiff_t>(iconv_.FirstReplacement().value_or(0))};

@@ -16,13 +16,20 @@
 namespace platform {
 
 // What converting one piece replaced: how many, and where the first starts, found only where it
-// was asked for unless the conversion knows it anyway. For text written as bytes, in UTF-16 units
-// from the piece's start, below 0 for a character of the piece before that the writer held back;
-// for bytes read as text, in bytes from the piece's start.
+// was asked for unless the conversion knows it anyway. `Offset` names what `first` counts, so that
+// an offset in the text is never taken for one in the bytes.
+template <typename Offset>
 struct Replaced {
   std::size_t count = 0;
   std::ptrdiff_t first = 0;
 };
+// For text written as bytes: UTF-16 units from the piece's start, below 0 for a character of the
+// piece before that the writer held back.
+struct InUtf16Units;
+using ReplacedUnits = Replaced<InUtf16Units>;
+// For bytes read as text: bytes from the piece's start.
+struct InBytes;
+using ReplacedBytes = Replaced<InBytes>;
 
 // A text given in pieces, written as bytes the way a route writes them.
 class RouteEncoder {
@@ -38,8 +45,8 @@ class RouteEncoder {
   virtual std::size_t Finish(std::vector<std::uint8_t>& buffer, std::size_t at) = 0;
   // The characters of the piece since Begin, `text`, that it wrote as "?" in `bytes` (with those
   // of a Finish after it) because the code page lacks them.
-  virtual Replaced Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
-                           bool locate) const = 0;
+  virtual ReplacedUnits Missing(std::u16string_view text, std::span<const std::uint8_t> bytes,
+                                bool locate) const = 0;
 };
 
 // Bytes given in pieces, read as text the way a route reads them.
@@ -52,8 +59,8 @@ class RouteDecoder {
                              bool final) = 0;
   // The U+FFFD that the latest Decode wrote into `text` for bytes of `bytes` that are no
   // character of the code page.
-  virtual Replaced Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
-                             bool locate) const = 0;
+  virtual ReplacedBytes Undefined(std::span<const std::uint8_t> bytes, std::u16string_view text,
+                                  bool locate) const = 0;
   // How many of the last bytes read stand for a character not appended yet, which the text of
   // the next Decode starts with: some code pages hold a letter back until they see whether a
   // combining mark follows.

@@ -12,6 +12,14 @@
 #include "utf16.h"
 
 namespace platform {
+namespace {
+
+// The invisible tag characters, which glibc drops from the text it converts.
+constexpr bool IsTagCharacter(char32_t codePoint) {
+  return codePoint >= 0xE0000 && codePoint <= 0xE007F;
+}
+
+}  // namespace
 
 const CodePageTables* CodePageTables::For(const CodePage& page) {
   static std::mutex mutex;
@@ -141,9 +149,7 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
   const KernelSet& kernels = Kernels();
   while (in < end) {
     if (asciiIsItself_ && *in < 0x80) {
-      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(end - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, end, out);
       continue;
     }
     // A run of two-byte characters, as in CJK text, in a loop of its own: faster here than
@@ -172,7 +178,7 @@ std::size_t CodePageTables::Encode(std::u16string_view text, std::uint8_t* bytes
     // "?"; but glibc drops the invisible tag characters U+E0000 to U+E007F altogether.
     if (IsSurrogate(*in)) {
       const bool isPair = IsHighSurrogate(*in) && in + 1 < end && IsLowSurrogate(in[1]);
-      const bool isTag = isPair && in[0] == 0xDB40 && in[1] <= 0xDC7F;
+      const bool isTag = isPair && IsTagCharacter(CodePointOfPair(in[0], in[1]));
       in += isPair ? 2 : 1;
       if (!isTag) *out++ = kQuestionMark;
       continue;
@@ -207,9 +213,7 @@ void CodePageTables::AppendDecoded(std::span<const std::uint8_t> bytes, std::u16
   const KernelSet& kernels = Kernels();
   for (const std::uint8_t* in = bytes.data(); in < end;) {
     if (asciiIsItself_ && *in < 0x80) {
-      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(end - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, end, out);
       continue;
     }
     const ByteKind kind = byteKind_[*in];

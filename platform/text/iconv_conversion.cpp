@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kUtf8ReplacementCharacter[] = {0xEF, 0xBF, 0xBD};
-
 // Characters go to and from iconv this many at a time, so the buffers stay small and fixed.
 constexpr std::size_t kCharactersAtATime = 4096;
 // Bounds that every code page the program accepts keeps with room to spare: the most an encoder
@@ -40,10 +38,6 @@ void RaiseUnlessOpen(const IconvHandle& handle, const std::string& name) {
 
 [[noreturn]] void RaiseRunaway(const std::string& name) {
   throw EEncodingError("The conversion of code page " + name + " does not come to an end");
-}
-
-char32_t CodePointOf(char16_t high, char16_t low) {
-  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00);
 }
 
 // glibc rejects a few byte pairs whole (CP949's A2 E8 is one): it reports them invalid with the
@@ -87,9 +81,8 @@ std::size_t IconvEncoder::Encode(std::u16string_view text, std::vector<std::uint
       if (!IsSurrogate(unit)) {
         staged_[count++] = unit;
         ++position;
-      } else if (IsHighSurrogate(unit) && position + 1 < text.size() &&
-                 IsLowSurrogate(text[position + 1])) {
-        staged_[count++] = CodePointOf(unit, text[position + 1]);
+      } else if (IsPairAt(text, position)) {
+        staged_[count++] = CodePointOfPair(unit, text[position + 1]);
         position += 2;
       } else {
         break;
@@ -148,10 +141,10 @@ void IconvEncoder::WriteReplacement(bool forLoneSurrogate, std::uint64_t unit, c
   if (!firstReplacement_) firstReplacement_ = unit;
   if (iconv(converter_, nullptr, nullptr, &out, &outLeft) == kIconvFailed) RaiseRunaway(name_);
   if (forLoneSurrogate && isUtf8_) {
-    if (outLeft < sizeof kUtf8ReplacementCharacter) RaiseRunaway(name_);
-    std::memcpy(out, kUtf8ReplacementCharacter, sizeof kUtf8ReplacementCharacter);
-    out += sizeof kUtf8ReplacementCharacter;
-    outLeft -= sizeof kUtf8ReplacementCharacter;
+    if (outLeft < kUtf8ReplacementCharacter.size()) RaiseRunaway(name_);
+    std::memcpy(out, kUtf8ReplacementCharacter.data(), kUtf8ReplacementCharacter.size());
+    out += kUtf8ReplacementCharacter.size();
+    outLeft -= kUtf8ReplacementCharacter.size();
     return;
   }
   // The code page's own question mark, which is not the ASCII byte in EBCDIC; the ASCII byte
@@ -361,11 +354,12 @@ void IconvDecoder::Replaced(std::size_t at) {
 void IconvDecoder::Append(std::size_t characters, std::u16string& text, std::size_t from) {
   for (std::size_t i = 0; i < characters; ++i) {
     const char32_t character = window_[i];
-    if (character < 0x10000 && !IsSurrogate(static_cast<char16_t>(character))) {
+    if (character < kFirstPairedCodePoint && !IsSurrogateCodePoint(character)) {
       text += static_cast<char16_t>(character);
-    } else if (character >= 0x10000 && character <= 0x10FFFF) {
-      text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-      text += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    } else if (character >= kFirstPairedCodePoint && character <= kLastCodePoint) {
+      const SurrogatePair pair = PairOf(character);
+      text += pair.high;
+      text += pair.low;
     } else if (isUtf8_) {
       // glibc reads the old five- and six-byte forms, and four-byte ones past U+10FFFF, as
       // characters. Unicode has none of them, and each of their bytes starts no valid sequence:

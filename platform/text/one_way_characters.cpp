@@ -14,7 +14,7 @@ constexpr std::size_t kBasicUnits = 0x10000;
 
 char32_t CharacterAt(std::u16string_view text, std::size_t at, bool isPair) {
   if (!isPair) return text[at];
-  return 0x10000 + ((static_cast<char32_t>(text[at]) - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  return CodePointOfPair(text[at], text[at + 1]);
 }
 
 }  // namespace
@@ -56,8 +56,7 @@ OneWayCharacters::Found OneWayCharacters::In(std::u16string_view text) {
   }
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char16_t unit = text[at];
-    const bool isPair =
-        IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+    const bool isPair = IsPairAt(text, at);
     // A lone surrogate is no character: the conversion replaces it.
     if (IsSurrogate(unit) && !isPair) continue;
     const char32_t character = CharacterAt(text, at, isPair);

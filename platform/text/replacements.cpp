@@ -12,13 +12,12 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kUtf8Replacement[] = {0xEF, 0xBF, 0xBD};
-
 std::size_t CountUtf8Replacements(std::span<const std::uint8_t> bytes) {
   std::size_t count = 0;
-  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), std::begin(kUtf8Replacement),
-                                                  std::end(kUtf8Replacement))) != bytes.end();
-       at += std::size(kUtf8Replacement)) {
+  for (auto at = bytes.begin();
+       (at = std::search(at, bytes.end(), kUtf8ReplacementCharacter.begin(),
+                         kUtf8ReplacementCharacter.end())) != bytes.end();
+       at += kUtf8ReplacementCharacter.size()) {
     ++count;
   }
   return count;
@@ -58,7 +57,8 @@ std::size_t CountOfReplacementCharacters(std::u16string_view text) {
 
 }  // namespace
 
-Replaced UndefinedUtf8Sequences(std::span<const std::uint8_t> bytes, std::u16string_view text) {
+ReplacedBytes UndefinedUtf8Sequences(std::span<const std::uint8_t> bytes,
+                                     std::u16string_view text) {
   const std::size_t made = CountOfReplacementCharacters(text);
   if (made == 0) return {};
   // After a byte that starts no valid sequence, reading goes on at the next byte, so every
@@ -68,14 +68,14 @@ Replaced UndefinedUtf8Sequences(std::span<const std::uint8_t> bytes, std::u16str
   return {made - CountUtf8Replacements(bytes), static_cast<std::ptrdiff_t>(valid)};
 }
 
-Replaced UndefinedSequences(const CodePageRoute& route, std::span<const std::uint8_t> bytes,
-                            std::u16string_view text, bool locate) {
+ReplacedBytes UndefinedSequences(const CodePageRoute& route, std::span<const std::uint8_t> bytes,
+                                 std::u16string_view text, bool locate) {
   const std::size_t made = CountOfReplacementCharacters(text);
   if (made == 0) return {};
   // A code page with a character of its own for U+FFFD gives its bytes back.
   const std::vector<std::uint8_t> again = route.Encode(text);
   if (std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) return {};
-  Replaced replaced{made, 0};
+  ReplacedBytes replaced{made, 0};
   if (locate) {
     const std::u16string_view before = text.substr(0, text.find(kReplacementCharacter));
     replaced.first = static_cast<std::ptrdiff_t>(route.Encode(before).size());
@@ -83,11 +83,11 @@ Replaced UndefinedSequences(const CodePageRoute& route, std::span<const std::uin
   return replaced;
 }
 
-Replaced MissingCharacters(const CodePageRoute& route, std::u16string_view text,
-                           std::span<const std::uint8_t> bytes, bool locate) {
+ReplacedUnits MissingCharacters(const CodePageRoute& route, std::u16string_view text,
+                                std::span<const std::uint8_t> bytes, bool locate) {
   const std::vector<std::uint8_t> questionMark = route.Encode(u"?");
   if (questionMark.size() != 1) return {};
-  Replaced replaced{QuestionMarksAdded(route, text, bytes, questionMark.front()), 0};
+  ReplacedUnits replaced{QuestionMarksAdded(route, text, bytes, questionMark.front()), 0};
   if (replaced.count == 0 || !locate) return replaced;
   // With no text of its own, the replacement is for a character an encoder held back from the
   // text before, which it gives at the end: it is placed at the start of these bytes.
@@ -106,7 +106,7 @@ Replaced MissingCharacters(const CodePageRoute& route, std::u16string_view text,
     (replacedIn(middle) ? with : without) = middle;
   }
   std::size_t first = with - 1;
-  if (first > 0 && IsLowSurrogate(text[first]) && IsHighSurrogate(text[first - 1])) --first;
+  if (first > 0 && IsPairAt(text, first - 1)) --first;
   replaced.first = static_cast<std::ptrdiff_t>(first);
   return replaced;
 }

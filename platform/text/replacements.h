@@ -17,14 +17,14 @@ namespace platform {
 // The U+FFFD that reading `bytes` in the code page `route` converts gave `text` for bytes that are
 // no character of it; `first` is an offset into `bytes`. A U+FFFD the bytes stand for is no
 // replacement.
-Replaced UndefinedSequences(const CodePageRoute& route, std::span<const std::uint8_t> bytes,
-                            std::u16string_view text, bool locate);
+ReplacedBytes UndefinedSequences(const CodePageRoute& route, std::span<const std::uint8_t> bytes,
+                                 std::u16string_view text, bool locate);
 // The same for UTF-8.
-Replaced UndefinedUtf8Sequences(std::span<const std::uint8_t> bytes, std::u16string_view text);
+ReplacedBytes UndefinedUtf8Sequences(std::span<const std::uint8_t> bytes, std::u16string_view text);
 
 // The "?" that writing `text` as `bytes` wrote for characters the code page lacks; `first` is an
 // offset into `text`.
-Replaced MissingCharacters(const CodePageRoute& route, std::u16string_view text,
-                           std::span<const std::uint8_t> bytes, bool locate);
+ReplacedUnits MissingCharacters(const CodePageRoute& route, std::u16string_view text,
+                                std::span<const std::uint8_t> bytes, bool locate);
 
 }  // namespace platform

@@ -41,7 +41,7 @@ inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
   // Then the common case of CJK text: a well-formed three-byte sequence outside the surrogates.
   if ((lead & 0xF0) == 0xE0 && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
     const std::uint32_t codePoint = (lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
-    if (codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF)) {
+    if (codePoint >= 0x800 && !IsSurrogateCodePoint(codePoint)) {
       return {Sequence::Kind::kValid, 3, codePoint};
     }
   }
@@ -59,7 +59,7 @@ inline Sequence ReadSequence(const std::uint8_t* in, const std::uint8_t* end) {
   std::uint32_t codePoint = lead & (0x7F >> length);
   for (int i = 1; i < length; ++i) codePoint = (codePoint << 6) | (in[i] & 0x3Fu);
   const bool overlong = length > 2 && (codePoint >> (5 * length - 4)) == 0;
-  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
+  if (overlong || IsSurrogateCodePoint(codePoint) || codePoint > kLastCodePoint) {
     return {Sequence::Kind::kInvalid, 0, 0};
   }
   return {Sequence::Kind::kValid, length, codePoint};
@@ -73,11 +73,11 @@ std::size_t Utf8Length(std::u16string_view text) {
   const std::u16string_view rest = text.substr(counted.units);
   for (const char16_t unit : rest) {
     length += 1 + static_cast<std::size_t>(unit >= 0x80) + static_cast<std::size_t>(unit >= 0x800);
-    surrogates += static_cast<std::size_t>((unit & 0xF800) == 0xD800);
+    surrogates += static_cast<std::size_t>(IsSurrogate(unit));
   }
   // A pair takes four bytes, not the six its two units were counted at.
   for (std::size_t i = 0; surrogates > 1 && i + 1 < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+    if (IsPairAt(text, i)) {
       length -= 2;
       ++i;
     }
@@ -90,9 +90,7 @@ std::size_t Utf8Length(std::u16string_view text) {
 void WriteUtf8(const char16_t*& in, const char16_t* stop, const char16_t* end, std::uint8_t*& out) {
   while (in < stop) {
     if (*in < 0x80) {
-      const std::size_t ascii = NarrowAsciiRun(in, static_cast<std::size_t>(stop - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, stop, out);
       continue;
     }
     // Stay here while the text is not ASCII, as in CJK text.
@@ -107,7 +105,8 @@ void WriteUtf8(const char16_t*& in, const char16_t* stop, const char16_t* end, s
       if (IsSurrogate(static_cast<char16_t>(codePoint))) {
         if (IsHighSurrogate(static_cast<char16_t>(codePoint)) && in + 1 < end &&
             IsLowSurrogate(in[1])) {
-          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*++in - 0xDC00u);
+          codePoint = CodePointOfPair(in[0], in[1]);
+          ++in;
           out[0] = static_cast<std::uint8_t>(0xF0 | (codePoint >> 18));
           out[1] = static_cast<std::uint8_t>(0x80 | ((codePoint >> 12) & 0x3F));
           out[2] = static_cast<std::uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
@@ -131,9 +130,7 @@ bool ReadUtf8(const std::uint8_t*& in, const std::uint8_t* stop, const std::uint
               char16_t*& out, bool keepCutOff) {
   while (in < stop) {
     if (*in < 0x80) {
-      const std::size_t ascii = WidenAsciiRun(in, static_cast<std::size_t>(stop - in), out);
-      in += ascii;
-      out += ascii;
+      TakeAsciiRun(in, stop, out);
       continue;
     }
     const Sequence sequence = ReadSequence(in, end);
@@ -144,13 +141,12 @@ bool ReadUtf8(const std::uint8_t*& in, const std::uint8_t* stop, const std::uint
       in = sequence.kind == Sequence::Kind::kCutOff ? end : in + 1;
       continue;
     }
-    std::uint32_t codePoint = sequence.codePoint;
-    if (codePoint >= 0x10000) {
-      codePoint -= 0x10000;
-      *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    if (sequence.codePoint >= kFirstPairedCodePoint) {
+      const SurrogatePair pair = PairOf(sequence.codePoint);
+      *out++ = pair.high;
+      *out++ = pair.low;
     } else {
-      *out++ = static_cast<char16_t>(codePoint);
+      *out++ = static_cast<char16_t>(sequence.codePoint);
     }
     in += sequence.length;
   }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/text/kernels/utf8_packings.h"
+#include "platform/text/utf16.h"
 
 namespace platform::kernels::avx2 {
 namespace {
@@ -147,11 +148,10 @@ inline Step DecodeOne(const std::uint8_t* in, char16_t* out) {
     out[0] = static_cast<char16_t>((lead & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu));
     return {3, 1};
   }
-  const std::uint32_t codePoint =
-      ((lead & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu)) -
-      0x10000;
-  out[0] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-  out[1] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+  const SurrogatePair pair =
+      PairOf((lead & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu));
+  out[0] = pair.high;
+  out[1] = pair.low;
   return {4, 2};
 }
 

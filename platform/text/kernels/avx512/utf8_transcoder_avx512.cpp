@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/text/utf16.h"
+
 // Both directions work out every unit or character in place, in the same lanes, and then close the
 // gaps with VBMI2's compress instead of looking up a shuffle per pattern: UTF-16 units become their
 // UTF-8 bytes in a slot of two or four bytes each, and UTF-8 bytes become a unit at every lead.
@@ -129,11 +131,10 @@ SCRAMBLE64_AVX512 inline std::size_t WriteUnitsOf(const std::uint8_t* at, __mmas
 
 // A four-byte sequence, rare in any text, as its surrogate pair.
 inline void WriteSurrogatePair(const std::uint8_t* in, char16_t* out) {
-  const std::uint32_t codePoint =
-      ((in[0] & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu)) -
-      0x10000;
-  out[0] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-  out[1] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+  const SurrogatePair pair = PairOf((in[0] & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 |
+                                    (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu));
+  out[0] = pair.high;
+  out[1] = pair.low;
 }
 
 }  // namespace
