@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/text/utf16.h"
+
 namespace cli {
 namespace {
 
@@ -40,7 +42,7 @@ std::size_t PrintableUtf8Length(std::string_view rest) {
     codePoint = codePoint << 6 | (byte & 0x3Fu);
   }
   const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  const bool surrogate = platform::IsSurrogateCodePoint(codePoint);
   if (overlong || surrogate || codePoint > 0x10FFFF || codePoint < 0xA0) return 0;
   return length;
 }

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "platform/widgets/edit.h"
-#include "platform/widgets/x11_selection.h"
+#include "platform/widgets/native/x11_selection.h"
 #include "xclip.h"
 
 namespace {

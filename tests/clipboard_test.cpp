@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "platform/widgets/edit.h"
-#include "platform/widgets/x11_selection.h"
+#include "platform/widgets/native/x11_selection.h"
 #include "xclip.h"
 
 namespace {

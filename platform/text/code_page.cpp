@@ -112,10 +112,6 @@ std::u32string DecodedAfresh(const std::string& name, std::string bytes) {
   return text;
 }
 
-// A character set the text layer converts: iconv converts it both ways, and one more letter or
-// digit takes exactly one more byte, which rules out UTF-16, UTF-32, UCS-2 and UCS-4 in all their
-// forms, with a byte order mark or without. An announcement that a stateful code page writes once
-// at the start, as ISO-2022-KR does, is fine: the bytes still read back as the text.
 // Whether iconv converts `name` both ways and writes the letter A in more than one byte: in units
 // wider than a byte, or after a byte order mark, as UTF-16, UTF-32, UCS-2 and UCS-4 do in all their
 // forms. Asked from UTF-8, since glibc's own form of characters does not convert to itself.
@@ -132,6 +128,10 @@ bool HasWideUnits(const std::string& name) {
   return bytes.size() - outLeft > 1;
 }
 
+// A character set the text layer converts: iconv converts it both ways, and one more letter or
+// digit takes exactly one more byte, which rules out UTF-16, UTF-32, UCS-2 and UCS-4 in all their
+// forms, with a byte order mark or without. An announcement that a stateful code page writes once
+// at the start, as ISO-2022-KR does, is fine: the bytes still read back as the text.
 bool IsByteOriented(const std::string& name) {
   for (const std::u32string_view one : {U"A", U"0"}) {
     const std::u32string two = std::u32string(one) + std::u32string(one);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text/bytes_across_cut.h"
 #include "platform/text/huge_pages.h"
+#include "platform/text/utf16.h"
 #include "platform/text/utf8_transcoder.h"
 
 namespace platform {
@@ -23,17 +25,15 @@ void TX11PastedText::Append(std::span<const uint8_t> bytes) {
     Reserve(std::max({most, kBlockUnits, static_cast<std::size_t>(text_.size())}));
   }
   if (!cutOff_.empty()) {
-    const std::size_t had = cutOff_.size();
-    const std::size_t more = std::min<std::size_t>(bytes.size(), 4);
-    cutOff_.insert(cutOff_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(more));
+    const BytesAcrossCut across(cutOff_, bytes);
     std::size_t consumed = 0;
-    AppendUtf8AsUtf16(cutOff_, block_, &consumed);
-    if (consumed < had) {
+    AppendUtf8AsUtf16(across.Bytes(), block_, &consumed);
+    if (consumed < cutOff_.size()) {
       cutOff_.erase(cutOff_.begin(), cutOff_.begin() + static_cast<std::ptrdiff_t>(consumed));
-      cutOff_.insert(cutOff_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(more), bytes.end());
+      cutOff_.insert(cutOff_.end(), bytes.begin(), bytes.end());
       return;
     }
-    bytes = bytes.subspan(consumed - had);
+    bytes = bytes.subspan(across.TakenFromNext(consumed));
     cutOff_.clear();
   }
   std::size_t consumed = 0;
@@ -42,7 +42,7 @@ void TX11PastedText::Append(std::span<const uint8_t> bytes) {
 }
 
 TPieceText TX11PastedText::Finish() {
-  block_.append(cutOff_.size(), u'\uFFFD');
+  block_.append(cutOff_.size(), kReplacementCharacter);
   // Some programs end their text with a NUL, which Qt drops too.
   if (!block_.empty() && block_.back() == u'\0') block_.pop_back();
   Flush();
