@@ -19,8 +19,8 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 PieceMemory::PieceMemory(std::size_t size) : size_(size) {
   // Only whole huge pages on their own boundaries can be huge: map one more than needed and
   // give back the parts before and after the run that starts on a boundary.
-  void* const mapped = mmap(nullptr, size_ + kHugePage, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* const mapped =
+      mmap(nullptr, size_ + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;

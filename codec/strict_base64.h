@@ -39,14 +39,14 @@ class StrictBase64Check {
   void RememberTail(std::span<const std::uint8_t> checked);
   std::uint64_t OffsetOfCharacter(std::uint64_t index) const;
 
-  std::uint64_t offset_ = 0;      // input bytes checked
-  std::uint64_t characters_ = 0;  // Base64 characters among them
-  int padding_ = 0;               // "=" after the last group's characters
-  bool ended_ = false;            // the padding is complete: only white space may follow
+  std::uint64_t offset_ = 0;        // input bytes checked
+  std::uint64_t characters_ = 0;    // Base64 characters among them
+  int padding_ = 0;                 // "=" after the last group's characters
+  bool ended_ = false;              // the padding is complete: only white space may follow
   std::uint8_t lastCharacter_ = 0;  // the last Base64 character, which may be in a piece gone
   std::uint64_t groupOffset_ = 0;   // of the first character of the group not yet complete
-  std::uint64_t lineLength_ = 0;  // the first line's, before its CR LF; 0 until one is seen
-  std::uint64_t column_ = 0;      // bytes since the last LF
+  std::uint64_t lineLength_ = 0;    // the first line's, before its CR LF; 0 until one is seen
+  std::uint64_t column_ = 0;        // bytes since the last LF
   bool lastWasCr_ = false;
   std::span<const std::uint8_t> piece_;
   std::uint64_t pieceOffset_ = 0;

@@ -138,9 +138,9 @@ TEST(CodePage, OnlyOneThatKeepsTheEncodedFormAsciiCanBeActive) {
     const char* name;
     bool keepsEncodedForm;
   } cases[] = {
-      {"UTF-8", true},        {"GBK", true},        {"GB18030", true}, {"ISO-2022-JP", true},
-      {"TSCII", true},        {"TCVN", true},       {"CP1255", true},  {"BIG5-HKSCS", true},
-      {"IBM037", false},      {"IBM1097", false},   {"IBM930", false}, {"UTF-7", false},
+      {"UTF-8", true},        {"GBK", true},       {"GB18030", true}, {"ISO-2022-JP", true},
+      {"TSCII", true},        {"TCVN", true},      {"CP1255", true},  {"BIG5-HKSCS", true},
+      {"IBM037", false},      {"IBM1097", false},  {"IBM930", false}, {"UTF-7", false},
       {"ISO-2022-KR", false}, {"SHIFT_JIS", true},
   };
   const CodePage utf8 = *CodePage::FromNumber(CodePage::kUtf8);

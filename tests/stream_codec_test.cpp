@@ -91,9 +91,8 @@ TEST(TextStreamEncoder, GivesWhatTheWholeInputGivesWhateverThePieces) {
     const CodePage textPage = c.textPage;
     const auto expected = WholeEncoded(textPage, c.codePage, c.input);
     for (const std::size_t pieceSize : {1u, 2u, 3u, 57u, 4096u}) {
-      EXPECT_EQ(
-          Streamed<scramble64::TextStreamEncoder>(textPage, c.codePage, c.input, pieceSize),
-          expected)
+      EXPECT_EQ(Streamed<scramble64::TextStreamEncoder>(textPage, c.codePage, c.input, pieceSize),
+                expected)
           << c.name << " in pieces of " << pieceSize;
     }
   }
@@ -125,8 +124,8 @@ TEST(TextStreamEncoder, WrapsAtAnyWidthTheCharactersOfTheEncodedForm) {
         }
       }
       for (const std::size_t pieceSize : {1u, 57u, 4096u}) {
-        const auto encoded = Streamed<scramble64::TextStreamEncoder>(
-            textPage, c.codePage, c.input, pieceSize, {.wrap = wrap});
+        const auto encoded = Streamed<scramble64::TextStreamEncoder>(textPage, c.codePage, c.input,
+                                                                     pieceSize, {.wrap = wrap});
         EXPECT_EQ(std::string(encoded.begin(), encoded.end()), expected)
             << c.name << " at width " << wrap << " in pieces of " << pieceSize;
       }
@@ -145,9 +144,8 @@ TEST(TextStreamDecoder, GivesWhatTheWholeInputGivesWhateverThePieces) {
     for (const auto& input : inputs) {
       const auto expected = WholeDecoded(textPage, c.codePage, input);
       for (const std::size_t pieceSize : {1u, 2u, 3u, 57u, 4096u}) {
-        EXPECT_EQ(
-            Streamed<scramble64::TextStreamDecoder>(textPage, c.codePage, input, pieceSize),
-            expected)
+        EXPECT_EQ(Streamed<scramble64::TextStreamDecoder>(textPage, c.codePage, input, pieceSize),
+                  expected)
             << c.name << " in pieces of " << pieceSize;
       }
     }

@@ -116,9 +116,15 @@ std::vector<Case> Cases() {
        Finding::kNotInTextPage, 5, 1},
       // 1258 holds a letter back until it sees whether a tone mark follows, so the letter's
       // text can come with the next piece.
-      {"a held letter not in 1252", true, 1258, 1252, "a\xF5" "b", Finding::kNotInCodePage, 1, 1},
+      {"a held letter not in 1252", true, 1258, 1252,
+       "a\xF5"
+       "b",
+       Finding::kNotInCodePage, 1, 1},
       {"a held letter not in the text's 1252", false, 1252, 1258,
-       abc + Encoded(1258, "a\xC6\xA1" "b"), Finding::kNotInTextPage, 5, 1},
+       abc + Encoded(1258,
+                     "a\xC6\xA1"
+                     "b"),
+       Finding::kNotInTextPage, 5, 1},
       // A "?" of the text's own, last in a piece of the text, is no replacement.
       {"a question mark last in GB18030", true, 65001, 54936, "what?", Finding::kNotInCodePage, 0,
        0},

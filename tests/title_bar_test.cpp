@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "platform/widgets/application.h"
-#include "platform/widgets/native/display_server.h"
 #include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/native/display_server.h"
 #include "platform/widgets/title_bar.h"
 #include "platform/widgets/title_bar_button.h"
 #include "platform/widgets/title_bar_colours.h"

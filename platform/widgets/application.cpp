@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/widgets/native/display_server.h"
 #include "error_box.h"
 #include "platform/text/exception.h"
+#include "platform/widgets/native/display_server.h"
 
 namespace platform {
 

@@ -20,8 +20,8 @@
 #include <algorithm>
 
 #include "platform/widgets/accessible/edit_accessible.h"
-#include "text_mime_data.h"
 #include "platform/widgets/native/x11_selection.h"
+#include "text_mime_data.h"
 
 namespace platform {
 

@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "button.h"
-#include "platform/widgets/accessible/form_accessible.h"
 #include "platform/text/exception.h"
+#include "platform/widgets/accessible/form_accessible.h"
+#include "platform/widgets/native/window_decorations.h"
 #include "screen_centre.h"
 #include "title_bar.h"
-#include "platform/widgets/native/window_decorations.h"
 
 namespace platform {
 namespace {

@@ -134,7 +134,6 @@ class FrameExtentsWatch final : public QObject, public QAbstractNativeEventFilte
   }
 
  private:
-
   QPointer<QWidget> window_;
   X11Window x11_;
   xcb_atom_t extents_;
