@@ -67,6 +67,26 @@ std::string Printable(std::uint8_t byte) {
   return text;
 }
 
+// What a strict decode found wrong with the Base64 itself, where no byte needs naming.
+struct Base64Fault {
+  Finding finding;
+  const char* what;
+};
+
+constexpr Base64Fault kBase64Faults[] = {
+    {Finding::kMisplacedPadding, "padding \"=\" out of place"},
+    {Finding::kAfterPadding, "Base64 after the padding \"=\" that ended the text"},
+    {Finding::kTruncated, "truncated text: the last group of four Base64 characters is short,"},
+    {Finding::kBitsAfterEnd, "Base64 with bits after the end of the text"},
+};
+
+const char* FaultOf(Finding finding) {
+  for (const Base64Fault& fault : kBase64Faults) {
+    if (fault.finding == finding) return fault.what;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string DescribeLosses(const scramble64::Losses& losses, const Pages& pages) {
@@ -85,24 +105,10 @@ std::string DescribeStrictError(const scramble64::StrictError& error, const Page
   if (const ReplacementKind* kind = KindOf(error.GetFinding())) {
     what = kind->one + Lacking(*kind, pages);
   }
-  switch (error.GetFinding()) {
-    case Finding::kNotBase64:
-      what = Printable(error.Byte()) + ", neither Base64 nor white space,";
-      break;
-    case Finding::kMisplacedPadding:
-      what = "padding \"=\" out of place";
-      break;
-    case Finding::kAfterPadding:
-      what = "Base64 after the padding \"=\" that ended the text";
-      break;
-    case Finding::kTruncated:
-      what = "truncated text: the last group of four Base64 characters is short,";
-      break;
-    case Finding::kBitsAfterEnd:
-      what = "Base64 with bits after the end of the text";
-      break;
-    default:
-      break;
+  if (error.GetFinding() == Finding::kNotBase64) {
+    what = Printable(error.Byte()) + ", neither Base64 nor white space,";
+  } else if (const char* fault = FaultOf(error.GetFinding())) {
+    what = fault;
   }
   return what + " at byte offset " + std::to_string(error.Offset()) + " of the input";
 }

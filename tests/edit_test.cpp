@@ -304,9 +304,10 @@ class EditTest : public QObject {
   void longTextKeepsEveryCharacter();
 };
 
-void EditTest::behavesAsQtsLineEdit_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<std::vector<Step>>("steps");
+namespace {
+
+// Moving the cursor and the selection with the keys.
+void AddMovingRows() {
   const auto ctrl = Qt::ControlModifier;
   const auto shift = Qt::ShiftModifier;
   QTest::newRow("moving by character and word")
@@ -323,6 +324,12 @@ void EditTest::behavesAsQtsLineEdit_data() {
              Key{Qt::Key_End},         Key{Qt::Key_Left, ctrl},  Key{Qt::Key_Left, ctrl},
              Key{Qt::Key_Left},        Key{Qt::Key_Left},        Key{Qt::Key_Home, shift},
              Key{Qt::Key_End, shift},  Key{Qt::Key_Right}};
+}
+
+// Deleting, typing, undoing and the clipboard, by the keys.
+void AddEditingRows() {
+  const auto ctrl = Qt::ControlModifier;
+  const auto shift = Qt::ShiftModifier;
   QTest::newRow("deleting") << kMixed
                             << std::vector<Step>{Key{Qt::Key_End},
                                                  Key{Qt::Key_Backspace},
@@ -388,6 +395,11 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                   Key{Qt::Key_Insert, ctrl},
                                                   Key{Qt::Key_Delete, shift},
                                                   Key{Qt::Key_Z, ctrl}};
+}
+
+// Clicks, drags and an input method's text.
+void AddMouseAndInputMethodRows() {
+  const auto shift = Qt::ShiftModifier;
   QTest::newRow("clicks") << kMixed
                           << std::vector<Step>{Click{3},
                                                Click{10, Qt::ShiftModifier},
@@ -424,6 +436,12 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                                      InputMethod{"们", ""},
                                                      InputMethod{"好", "", -1, 1},
                                                      InputMethod{"X", "", -2, 0}};
+}
+
+// Right-to-left text, and the Base64 the box shows.
+void AddScriptRows() {
+  const auto ctrl = Qt::ControlModifier;
+  const auto shift = Qt::ShiftModifier;
   QTest::newRow("right to left") << QStringLiteral("abc שלום עולם 123 مرحبا بالعالم def")
                                  << std::vector<Step>{Key{Qt::Key_Home},
                                                       Key{Qt::Key_Right},
@@ -464,6 +482,17 @@ void EditTest::behavesAsQtsLineEdit_data() {
                                        Key{Qt::Key_Backspace},    Key{Qt::Key_Backspace},
                                        Key{Qt::Key_End},          Key{Qt::Key_Left, ctrl},
                                        Key{Qt::Key_Left, ctrl}};
+}
+
+}  // namespace
+
+void EditTest::behavesAsQtsLineEdit_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<std::vector<Step>>("steps");
+  AddMovingRows();
+  AddEditingRows();
+  AddMouseAndInputMethodRows();
+  AddScriptRows();
 }
 
 void EditTest::behavesAsQtsLineEdit() {

@@ -63,6 +63,14 @@ copy_result() {
   xclip -o -selection clipboard
 }
 source_box() { click 200 42; }
+# Presses the left button at the first point and moves through the next three to let go at the
+# last, pausing between moves as a hand would.
+drag() {
+  xdotool mousemove --sync --window "$window" "$1" "$2" mousedown 1 sleep 0.3 \
+    mousemove --window "$window" "$3" "$4" sleep 0.3 mousemove --window "$window" "$5" "$6" \
+    sleep 0.3 mousemove --window "$window" "$7" "$8" sleep 0.5 mouseup 1
+  sleep 0.5
+}
 encode() { click 151 131; }
 decode() { click 250 131; }
 
@@ -120,10 +128,7 @@ xdotool key --window "$window" ctrl+a BackSpace
 source_box
 xdotool key --window "$window" ctrl+a
 sleep 0.3
-xdotool mousemove --sync --window "$window" 50 42 mousedown 1 sleep 0.3 \
-  mousemove --window "$window" 70 50 sleep 0.3 mousemove --window "$window" 150 85 sleep 0.3 \
-  mousemove --window "$window" 160 90 sleep 0.5 mouseup 1
-sleep 0.5
+drag 50 42 70 50 150 85 160 90
 reselected=$(xclip -o -selection primary)
 # An empty result box copies nothing, so the clipboard keeps what is put there now.
 printf %s empty | xclip -i -selection clipboard
@@ -159,10 +164,7 @@ fi
 # the end and leaves the text as it was.
 xdotool mousemove --sync --window "$window" 40 42 click --repeat 2 --delay 80 1
 sleep 0.8
-xdotool mousemove --sync --window "$window" 42 42 mousedown 1 sleep 0.3 \
-  mousemove --window "$window" 60 44 sleep 0.3 mousemove --window "$window" 300 42 sleep 0.3 \
-  mousemove --window "$window" 310 42 sleep 0.5 mouseup 1
-sleep 0.5
+drag 42 42 60 44 300 42 310 42
 reselected=$(xclip -o -selection primary)
 xdotool key --window "$window" ctrl+a ctrl+c
 sleep 0.3

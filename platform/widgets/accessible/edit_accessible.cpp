@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "install_factory.h"
 #include "platform/widgets/edit.h"
 #include "text_boundaries.h"
 
@@ -23,13 +24,7 @@ QAccessibleInterface* EditAccessibleFactory(const QString& className, QObject* o
 
 }  // namespace
 
-void InstallEditAccessibleFactory() {
-  static const bool installed = [] {
-    QAccessible::installFactory(EditAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
-}
+void InstallEditAccessibleFactory() { InstallFactoryOnce<EditAccessibleFactory>(); }
 
 TEditAccessible::TEditAccessible(QWidget* widget)
     : QAccessibleWidget(widget, QAccessible::EditableText) {

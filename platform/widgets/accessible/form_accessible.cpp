@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "install_factory.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/title_bar.h"
 
@@ -23,13 +24,7 @@ QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObjec
 
 }  // namespace
 
-void InstallFormAccessibleFactory() {
-  static const bool installed = [] {
-    QAccessible::installFactory(FormAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
-}
+void InstallFormAccessibleFactory() { InstallFactoryOnce<FormAccessibleFactory>(); }
 
 TFormAccessible::TFormAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {}
