@@ -107,24 +107,16 @@ std::vector<Case> Cases() {
       {"not defined in 936", false, 65001, 936, abc + "\r\n" + Encoded(1252, "ab\xC3\xBF"),
        Finding::kUndefinedInCodePage, 8, 1},
       {"invalid UTF-8 decoded", false, 65001, 65001,
-       abc + " " +
-           Encoded(1252,
-                   "\xC3\xA4\xC2\xB8"
-                   "A"),
+       abc + " " + Encoded(1252, std::string("\xC3\xA4\xC2\xB8") + "A"),
        Finding::kUndefinedInCodePage, 5, 2},
       {"not in the text's 1252", false, 1252, 936, abc + Encoded(936, "x\xE4\xB8\xAD"),
        Finding::kNotInTextPage, 5, 1},
       // 1258 holds a letter back until it sees whether a tone mark follows, so the letter's
       // text can come with the next piece.
-      {"a held letter not in 1252", true, 1258, 1252,
-       "a\xF5"
-       "b",
+      {"a held letter not in 1252", true, 1258, 1252, std::string("a\xF5") + "b",
        Finding::kNotInCodePage, 1, 1},
       {"a held letter not in the text's 1252", false, 1252, 1258,
-       abc + Encoded(1258,
-                     "a\xC6\xA1"
-                     "b"),
-       Finding::kNotInTextPage, 5, 1},
+       abc + Encoded(1258, std::string("a\xC6\xA1") + "b"), Finding::kNotInTextPage, 5, 1},
       // A "?" of the text's own, last in a piece of the text, is no replacement.
       {"a question mark last in GB18030", true, 65001, 54936, "what?", Finding::kNotInCodePage, 0,
        0},
